@@ -1,0 +1,40 @@
+#include "engine/core/Scene.hpp"
+
+#include "engine/core/World.hpp"
+
+namespace engine {
+
+Scene::Scene(World& world, std::string name, std::string path)
+    : world_(world), name_(std::move(name)), path_(std::move(path)) {}
+
+Scene::~Scene() = default;
+
+SceneObject* Scene::AttachRoot(std::unique_ptr<SceneObject> object, int index) {
+  SceneObject* raw = object.get();
+  raw->parent_ = nullptr;
+  if (index < 0 || index > static_cast<int>(roots_.size()))
+    roots_.push_back(std::move(object));
+  else
+    roots_.insert(roots_.begin() + index, std::move(object));
+  raw->SetWorldRecursive(&world_, this);
+  raw->RefreshActiveInHierarchy();
+  return raw;
+}
+
+std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
+  for (auto it = roots_.begin(); it != roots_.end(); ++it)
+    if (it->get() == object) {
+      std::unique_ptr<SceneObject> owned = std::move(*it);
+      roots_.erase(it);
+      return owned;
+    }
+  return nullptr;
+}
+
+SceneObject* Scene::FindRoot(std::string_view name) const {
+  for (const auto& r : roots_)
+    if (r->name() == name && r->IsAlive()) return r.get();
+  return nullptr;
+}
+
+}  // namespace engine

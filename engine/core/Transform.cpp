@@ -1,0 +1,144 @@
+#include "engine/core/Transform.hpp"
+
+#include "engine/core/SceneObject.hpp"
+
+namespace engine {
+
+ENGINE_REGISTER(Transform, "Transform")
+
+namespace {
+Vec3 SafeDivide(Vec3 a, Vec3 b) {
+  auto d = [](float x, float y) { return y != 0 ? x / y : 0.0f; };
+  return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
+}
+}  // namespace
+
+Transform* Transform::parent() const {
+  SceneObject* o = sceneObject();
+  return o && o->parent() ? o->parent()->transform() : nullptr;
+}
+
+Vec3 Transform::position() const {
+  const Transform* p = parent();
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::rotation() const {
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+Vec3 Transform::lossyScale() const {
+  const Transform* p = parent();
+  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+}
+
+void Transform::SetPosition(Vec3 world) {
+  const Transform* p = parent();
+  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+}
+
+void Transform::SetRotation(Quat world) {
+  const Transform* p = parent();
+  localRotation_ = p ? (p->rotation().Inverse() * world).Normalized() : world;
+}
+
+Vec3 Transform::TransformPoint(Vec3 local) const {
+  Vec3 here = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
+  const Transform* p = parent();
+  return p ? p->TransformPoint(here) : here;
+}
+
+Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  const Transform* p = parent();
+  Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
+  return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
+}
+
+Vec3 Transform::TransformVector(Vec3 local) const {
+  Vec3 here = localRotation_ * Vec3::Scale(localScale_, local);
+  const Transform* p = parent();
+  return p ? p->TransformVector(here) : here;
+}
+
+Vec3 Transform::InverseTransformVector(Vec3 world) const {
+  const Transform* p = parent();
+  Vec3 inParent = p ? p->InverseTransformVector(world) : world;
+  return SafeDivide(localRotation_.Inverse() * inParent, localScale_);
+}
+
+Mat4 Transform::localToWorldMatrix() const {
+  Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
+  const Transform* p = parent();
+  return p ? p->localToWorldMatrix() * local : local;
+}
+
+void Transform::LookAt(Vec3 worldTarget, Vec3 worldUp) {
+  Vec3 dir = worldTarget - position();
+  if (dir.SqrMagnitude() < 1e-12f) return;
+  SetRotation(Quat::LookRotation(dir, worldUp));
+}
+
+void Transform::Translate(Vec3 delta, bool relativeToSelf) {
+  SetPosition(position() + (relativeToSelf ? TransformDirection(delta) : delta));
+}
+
+void Transform::Rotate(Vec3 eulerDegrees, bool relativeToSelf) {
+  Quat r = Quat::Euler(eulerDegrees);
+  if (relativeToSelf)
+    localRotation_ = (localRotation_ * r).Normalized();
+  else
+    SetRotation((r * rotation()).Normalized());
+}
+
+void Transform::SetParent(Transform* p, bool worldPositionStays) {
+  if (SceneObject* o = sceneObject()) o->SetParent(p ? p->sceneObject() : nullptr, worldPositionStays);
+}
+
+int Transform::childCount() const {
+  SceneObject* o = sceneObject();
+  return o ? static_cast<int>(o->childCount()) : 0;
+}
+
+Transform* Transform::GetChild(int index) const {
+  SceneObject* o = sceneObject();
+  if (!o || index < 0 || index >= static_cast<int>(o->childCount())) return nullptr;
+  return o->child(static_cast<std::size_t>(index))->transform();
+}
+
+int Transform::GetSiblingIndex() const {
+  SceneObject* o = sceneObject();
+  return o ? o->siblingIndex() : 0;
+}
+
+void Transform::SetSiblingIndex(int index) {
+  if (SceneObject* o = sceneObject()) o->SetSiblingIndex(index);
+}
+
+void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
+
+Transform* Transform::Find(std::string_view path) const {
+  SceneObject* o = sceneObject();
+  SceneObject* found = o ? o->Find(path) : nullptr;
+  return found ? found->transform() : nullptr;
+}
+
+Transform* Transform::root() const {
+  const Transform* t = this;
+  while (Transform* p = t->parent()) t = p;
+  return const_cast<Transform*>(t);
+}
+
+bool Transform::IsChildOf(const Transform* other) const {
+  for (const Transform* t = this; t; t = t->parent())
+    if (t == other) return true;
+  return false;
+}
+
+void Transform::Reflect(ReflectVisitor& v) {
+  v.Field("position", localPosition_);
+  v.Field("rotation", localRotation_);
+  v.Field("scale", localScale_);
+}
+
+}  // namespace engine
