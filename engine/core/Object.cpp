@@ -8,17 +8,25 @@ Object::~Object() { ObjectRegistry::Remove(this); }
 
 bool Object::IsAlive() const { return ObjectRegistry::Resolve(handle_) == this; }
 
+// The tables are never freed: objects held in other statics may be destroyed
+// during exit after any ordinary static would be gone.
 std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-  static std::vector<Slot> slots(1);  // slot 0 stays unused so index 0 never resolves by accident
-  return slots;
+  static auto* slots = new std::vector<Slot>(1);  // slot 0 stays unused
+  return *slots;
+}
+
+std::vector<uint32_t>& ObjectRegistry::FreeList() {
+  static auto* list = new std::vector<uint32_t>();
+  return *list;
 }
 
 ObjectHandle ObjectRegistry::Add(Object* object) {
   auto& slots = Slots();
   uint32_t index;
-  if (!free_.empty()) {
-    index = free_.back();
-    free_.pop_back();
+  auto& freeList = FreeList();
+  if (!freeList.empty()) {
+    index = freeList.back();
+    freeList.pop_back();
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.push_back({});
@@ -36,7 +44,7 @@ void ObjectRegistry::Invalidate(Object* object) {
   s.object = nullptr;
   // Generation 0 means "no object", so skip it when the counter wraps.
   if (++s.generation == 0) s.generation = 1;
-  free_.push_back(h.index);
+  FreeList().push_back(h.index);
   --live_;
 }
 

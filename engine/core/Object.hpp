@@ -56,9 +56,9 @@ class ObjectRegistry {
     uint32_t generation = 1;
   };
   static std::vector<Slot>& Slots();
+  static std::vector<uint32_t>& FreeList();
   static ObjectHandle Add(Object* object);
   static void Remove(Object* object);
-  static inline std::vector<uint32_t> free_;
   static inline std::size_t live_ = 0;
 };
 

@@ -21,6 +21,19 @@ SceneObject* Scene::AttachRoot(std::unique_ptr<SceneObject> object, int index) {
   return raw;
 }
 
+void Scene::AttachRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
+  std::vector<SceneObject*> added;
+  added.reserve(objects.size());
+  for (auto& o : objects) {
+    o->parent_ = nullptr;
+    added.push_back(o.get());
+    roots_.push_back(std::move(o));
+  }
+  for (SceneObject* o : added) o->SetWorldRecursive(&world_, this);
+  for (SceneObject* o : added)
+    if (o->IsAlive() && o->scene_ == this) o->RefreshActiveInHierarchy();
+}
+
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
   for (auto it = roots_.begin(); it != roots_.end(); ++it)
     if (it->get() == object) {

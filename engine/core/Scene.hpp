@@ -28,6 +28,9 @@ class Scene {
   const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
   // Adds a tree as a root (at the end, or at `index`); its behaviours wake up.
   SceneObject* AttachRoot(std::unique_ptr<SceneObject> object, int index = -1);
+  // Adds several trees at once: all of them join the world first, then each wakes
+  // in order, so a hook of the first can already see (and activate) the others.
+  void AttachRoots(std::vector<std::unique_ptr<SceneObject>> objects);
   std::unique_ptr<SceneObject> DetachRoot(SceneObject* object);
   SceneObject* FindRoot(std::string_view name) const;
 

@@ -1,0 +1,140 @@
+#include "engine/content/Instantiate.hpp"
+
+#include <functional>
+
+#include "engine/content/FieldCodec.hpp"
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+
+namespace engine {
+
+namespace {
+
+// Pairs each original object with its clone, so fields can be copied afterwards
+// with every reference into the tree redirected to the clone.
+struct ClonePair {
+  const SceneObject* original;
+  SceneObject* clone;
+};
+
+std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTable& remap,
+                                            std::vector<ClonePair>& pairs) {
+  auto clone = std::make_unique<SceneObject>(original.name());
+  clone->SetTag(original.tag());
+  clone->SetLayer(original.layer());
+  clone->SetActive(original.activeSelf());
+  const TypeInfo& transformType = original.transform()->GetType();
+  if (&transformType != &Transform::StaticType()) {
+    std::unique_ptr<Object> made = transformType.Create();
+    clone->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(made.release())));
+  }
+  remap[RemapKey(original.Handle())] = clone.get();
+  remap[RemapKey(original.transform()->Handle())] = clone->transform();
+  for (const auto& c : original.components()) {
+    if (c->IsDestroyed()) continue;
+    const TypeInfo& type = c->GetType();
+    std::unique_ptr<Object> made = type.IsCreatable() ? type.Create() : nullptr;
+    auto* copy = dynamic_cast<Component*>(made.get());
+    if (!copy) {
+      Log::Error(original.Path(), "component '{}' cannot be cloned (type not creatable)", type.Name());
+      continue;
+    }
+    made.release();
+    clone->AttachComponent(std::unique_ptr<Component>(copy));
+    if (auto* b = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
+    remap[RemapKey(c->Handle())] = copy;
+  }
+  pairs.push_back({&original, clone.get()});
+  for (const auto& child : original.children())
+    if (child->IsAlive()) clone->AttachChild(CloneStructure(*child, remap, pairs));
+  return clone;
+}
+
+void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vector<FieldEntry>& a,
+                      std::vector<FieldEntry>& b) {
+  a.clear();
+  b.clear();
+  CollectFields(*pair.clone->transform(), a);
+  CollectFields(*pair.original->transform(), b);
+  CopyFields(a, b, remap);
+  std::size_t ci = 0;
+  const auto& clones = pair.clone->components();
+  for (const auto& c : pair.original->components()) {
+    if (c->IsDestroyed()) continue;
+    if (ci >= clones.size()) break;
+    Component* copy = clones[ci].get();
+    if (&copy->GetType() != &c->GetType()) continue;  // skipped as not creatable
+    ++ci;
+    a.clear();
+    b.clear();
+    CollectFields(*copy, a);
+    CollectFields(*c, b);
+    CopyFields(a, b, remap);
+  }
+}
+
+}  // namespace
+
+std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
+  RemapTable remap;
+  std::vector<ClonePair> pairs;
+  std::unique_ptr<SceneObject> root = CloneStructure(original, remap, pairs);
+  std::vector<FieldEntry> a, b;
+  for (const auto& pair : pairs) CopyObjectFields(pair, remap, a, b);
+  return root;
+}
+
+SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays) {
+  if (!original) {
+    Log::Error("Instantiate", "the object to clone is null");
+    return nullptr;
+  }
+  World* world = World::Current();
+  if (!world) {
+    Log::Error("Instantiate", "no world is running");
+    return nullptr;
+  }
+  Vec3 worldPos = original->transform()->position();
+  Quat worldRot = original->transform()->rotation();
+  std::unique_ptr<SceneObject> clone = CloneDetached(*original);
+  clone->SetName(original->name() + "(Clone)");
+  // Without a parent the clone takes the original's world pose; with one, either
+  // the same world pose or the original's local pose under the new parent.
+  if (!parent || worldPositionStays) {
+    if (parent) {
+      clone->transform()->SetLocalPosition(parent->transform()->InverseTransformPoint(worldPos));
+      clone->transform()->SetLocalRotation((parent->transform()->rotation().Inverse() * worldRot).Normalized());
+    } else {
+      clone->transform()->SetLocalPosition(worldPos);
+      clone->transform()->SetLocalRotation(worldRot);
+    }
+  }
+  if (parent) return parent->AttachChild(std::move(clone));
+  Scene* scene = world->ActiveScene();
+  if (!scene) scene = &world->CreateScene("Untitled");
+  return scene->AttachRoot(std::move(clone));
+}
+
+SceneObject* Instantiate(const SceneObject* original, Vec3 position, Quat rotation, SceneObject* parent) {
+  if (!original) {
+    Log::Error("Instantiate", "the object to clone is null");
+    return nullptr;
+  }
+  World* world = World::Current();
+  if (!world) return nullptr;
+  std::unique_ptr<SceneObject> clone = CloneDetached(*original);
+  clone->SetName(original->name() + "(Clone)");
+  if (parent) {
+    clone->transform()->SetLocalPosition(parent->transform()->InverseTransformPoint(position));
+    clone->transform()->SetLocalRotation((parent->transform()->rotation().Inverse() * rotation).Normalized());
+    return parent->AttachChild(std::move(clone));
+  }
+  clone->transform()->SetLocalPosition(position);
+  clone->transform()->SetLocalRotation(rotation);
+  Scene* scene = world->ActiveScene();
+  if (!scene) scene = &world->CreateScene("Untitled");
+  return scene->AttachRoot(std::move(clone));
+}
+
+}  // namespace engine
