@@ -60,6 +60,8 @@ function(hospital_test name)
   endif()
   add_executable(${name} ${sources})
   hospital_link(${name} ${T_MODULES} test_support)
+  # Where the test's own fixture files are, usable when the program runs by hand too.
+  target_compile_definitions(${name} PRIVATE HOSPITAL_TEST_DATA="${CMAKE_CURRENT_SOURCE_DIR}")
   target_link_libraries(${name} PRIVATE GTest::gtest GTest::gmock GTest::gtest_main)
   add_test(NAME ${name} COMMAND ${name} --gtest_brief=1)
   set_tests_properties(${name} PROPERTIES

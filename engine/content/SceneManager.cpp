@@ -80,9 +80,10 @@ Scene* SceneManager::LoadSceneNow(std::string_view path, LoadSceneMode mode, std
   }
 
   if (mode == LoadSceneMode::Single) {
+    Scene* persistent = &world->PersistentScene();
     std::vector<Scene*> old;
     for (const auto& s : world->scenes())
-      if (s.get() != &world->PersistentScene()) old.push_back(s.get());
+      if (s.get() != persistent) old.push_back(s.get());
     for (Scene* s : old) world->UnloadScene(*s);
   }
   Scene& scene = world->CreateScene(SceneName(file), file);

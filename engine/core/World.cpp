@@ -36,7 +36,13 @@ Scene& World::PersistentScene() {
 void World::UnloadScene(Scene& scene) {
   scene.loaded_ = false;
   // Roots from last to first, each at once, as an unload destroys everything in it.
-  while (!scene.roots_.empty()) DestroyObjectNow(scene.roots_.back().get());
+  while (!scene.roots_.empty()) {
+    SceneObject* last = scene.roots_.back().get();
+    DestroyObjectNow(last);
+    // Already retired (destroyed by a hook) but still listed: take it out directly.
+    if (!scene.roots_.empty() && scene.roots_.back().get() == last)
+      graveyardObjects_.push_back(scene.DetachRoot(last));
+  }
   auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
   if (it == scenes_.end()) return;
   if (persistentScene_ == &scene) persistentScene_ = nullptr;

@@ -1,0 +1,43 @@
+#pragma once
+// Base of the 3D collision volumes. A collider takes part in contacts and queries while
+// it is enabled and its object is active in the hierarchy; it registers with the world's
+// physics system in OnEnable and leaves in OnDisable.
+//
+// No rigidbody is needed for contacts: any two overlapping colliders on different
+// objects, at least one of them a trigger, make a contact (see PhysicsSystem).
+#include <cstdint>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/physics/Shapes.hpp"
+
+namespace engine {
+
+class PhysicsSystem;
+template <class>
+class ColliderList;
+
+class Collider : public Behaviour {
+  ENGINE_OBJECT(Collider, Behaviour)
+ public:
+  bool isTrigger() const { return isTrigger_; }
+  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+
+  // The authored shape placed by the object's transform (position, rotation, lossy scale).
+  virtual Shape3D WorldShape() const = 0;
+
+  void Reflect(ReflectVisitor& v) override;
+
+  // Final so a derived collider cannot skip its registration.
+  void OnEnable() final;
+  void OnDisable() final;
+
+ private:
+  friend class PhysicsSystem;
+  template <class>
+  friend class ColliderList;
+  bool isTrigger_ = false;
+  int32_t systemSlot_ = -1;   // index in the physics system's list while registered
+  uint64_t contactSerial_ = 0;  // new on every registration, so re-enabling starts fresh contacts
+};
+
+}  // namespace engine

@@ -1,0 +1,51 @@
+#pragma once
+// The colliders of one kind (3D or 2D) registered with a physics system, in
+// registration order. Removal leaves an empty slot that the next step compacts, so
+// colliders may come and go while a query or the contact dispatch is running.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Object.hpp"
+
+namespace engine {
+
+template <class C>
+class ColliderList {
+ public:
+  void Add(C& collider, uint64_t serial) {
+    if (collider.systemSlot_ >= 0) return;
+    collider.systemSlot_ = static_cast<int32_t>(entries_.size());
+    collider.contactSerial_ = serial;
+    entries_.push_back(Ref<C>(&collider));
+  }
+
+  void Remove(C& collider) {
+    auto slot = static_cast<std::size_t>(collider.systemSlot_);
+    if (collider.systemSlot_ < 0 || slot >= entries_.size() || entries_[slot] != &collider) return;
+    entries_[slot].Reset();
+    collider.systemSlot_ = -1;
+    holes_ = true;
+  }
+
+  // Closes the gaps left by removals (and by colliders that vanished without leaving).
+  void Compact() {
+    if (!holes_) return;
+    holes_ = false;
+    std::size_t out = 0;
+    for (const Ref<C>& entry : entries_) {
+      C* collider = entry.get();
+      if (!collider) continue;
+      collider->systemSlot_ = static_cast<int32_t>(out);
+      entries_[out++] = entry;
+    }
+    entries_.resize(out);
+  }
+
+  const std::vector<Ref<C>>& entries() const { return entries_; }
+
+ private:
+  std::vector<Ref<C>> entries_;
+  bool holes_ = false;
+};
+
+}  // namespace engine

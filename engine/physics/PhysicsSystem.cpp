@@ -1,0 +1,179 @@
+#include "engine/physics/PhysicsSystem.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/Overlap.hpp"
+#include "engine/physics/RayIntersect.hpp"
+
+namespace engine {
+namespace {
+
+// The collider behind a handle if it still takes part: alive, enabled, on an active object.
+template <class C>
+C* Participant(ObjectHandle handle) {
+  auto* collider = static_cast<C*>(ObjectRegistry::Resolve(handle));
+  return collider && !collider->IsDestroyed() && collider->isActiveAndEnabled() ? collider : nullptr;
+}
+
+bool InLayerMask(const SceneObject& object, int32_t layerMask) {
+  if (layerMask == -1) return true;
+  int32_t layer = object.layer();
+  return layer >= 0 && layer < 32 && ((static_cast<uint32_t>(layerMask) >> layer) & 1u) != 0;
+}
+
+bool BoundsApart(Vec3 ca, float ra, Vec3 cb, float rb) { return (ca - cb).SqrMagnitude() > (ra + rb) * (ra + rb); }
+bool BoundsApart(Vec2 ca, float ra, Vec2 cb, float rb) {
+  Vec2 d = ca - cb;
+  return Vec2::Dot(d, d) > (ra + rb) * (ra + rb);
+}
+
+void Deliver(Behaviour& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
+void Deliver(Behaviour& receiver, Collider2D& other) { receiver.OnTriggerEnter2D(other); }
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world) {
+  world.AddStageWork(FrameStage::Physics, [this] { Step(); });
+}
+
+void PhysicsSystem::Step() {
+  colliders_.Compact();
+  colliders2D_.Compact();
+  contacts_.BeginStep();
+  begins_.clear();
+  Gather3D();
+  FindBegins(bodies_, false);
+  Gather2D();
+  FindBegins(bodies2D_, true);
+  contacts_.EndStep();
+  DispatchBegins();
+}
+
+void PhysicsSystem::Gather3D() {
+  bodies_.clear();
+  for (const Ref<Collider>& entry : colliders_.entries()) {
+    Collider* c = Participant<Collider>(entry.Handle());
+    if (!c) continue;
+    Shape3D shape = c->WorldShape();
+    SphereShape bound = BoundingSphere(shape);
+    bodies_.push_back({c->Handle(), c->sceneObject(), shape, bound.center, bound.radius, c->contactSerial_,
+                       c->isTrigger()});
+  }
+}
+
+void PhysicsSystem::Gather2D() {
+  bodies2D_.clear();
+  for (const Ref<Collider2D>& entry : colliders2D_.entries()) {
+    Collider2D* c = Participant<Collider2D>(entry.Handle());
+    if (!c) continue;
+    Shape2D shape = c->WorldShape();
+    CircleShape2D bound = BoundingCircle(shape);
+    bodies2D_.push_back({c->Handle(), c->sceneObject(), shape, bound.center, bound.radius, c->contactSerial_,
+                         c->isTrigger()});
+  }
+}
+
+// Every pair once; the hundreds of colliders a scene has make a plain double loop cheap enough.
+template <class B>
+void PhysicsSystem::FindBegins(const std::vector<B>& bodies, bool planar) {
+  const std::size_t n = bodies.size();
+  for (std::size_t i = 0; i < n; ++i) {
+    const B& a = bodies[i];
+    for (std::size_t j = i + 1; j < n; ++j) {
+      const B& b = bodies[j];
+      if (!a.trigger && !b.trigger) continue;
+      // Parts of one object do not touch themselves.
+      if (a.owner == b.owner) continue;
+      if (BoundsApart(a.boundCenter, a.boundRadius, b.boundCenter, b.boundRadius)) continue;
+      if (!Overlaps(a.shape, b.shape)) continue;
+      if (contacts_.Touch(a.serial, b.serial)) begins_.push_back({a.collider, b.collider, planar});
+    }
+  }
+}
+
+void PhysicsSystem::DispatchBegins() {
+  // Hooks may enable colliders (growing nothing here) or run queries; begins_ itself
+  // is only rebuilt by the next step.
+  for (std::size_t i = 0; i < begins_.size(); ++i) {
+    Begin begin = begins_[i];
+    if (begin.planar) {
+      Tell<Collider2D>(begin.first, begin.second);
+      Tell<Collider2D>(begin.second, begin.first);
+    } else {
+      Tell<Collider>(begin.first, begin.second);
+      Tell<Collider>(begin.second, begin.first);
+    }
+  }
+}
+
+template <class C>
+void PhysicsSystem::Tell(ObjectHandle receiver, ObjectHandle other) {
+  C* self = Participant<C>(receiver);
+  if (!self || !Participant<C>(other)) return;
+  // Snapshot the behaviours: a hook may add or remove components on this object.
+  const std::size_t start = receivers_.size();
+  for (const auto& component : self->sceneObject()->components())
+    if (auto* b = dynamic_cast<Behaviour*>(component.get())) receivers_.push_back(b->Handle());
+  for (std::size_t i = start; i < receivers_.size(); ++i) {
+    C* otherCollider = Participant<C>(other);
+    if (!otherCollider || !Participant<C>(receiver)) break;
+    auto* b = static_cast<Behaviour*>(ObjectRegistry::Resolve(receivers_[i]));
+    if (b && !b->IsDestroyed() && b->isActiveAndEnabled()) Deliver(*b, *otherCollider);
+  }
+  receivers_.resize(start);
+}
+
+// ---- queries -------------------------------------------------------------------
+
+bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, int32_t layerMask,
+                            QueryTriggers triggers) const {
+  float length = direction.Magnitude();
+  if (!(length > 0) || !std::isfinite(length)) return false;
+  Vec3 dir = direction / length;
+  Collider* nearest = nullptr;
+  RayShapeHit best;
+  float limit = maxDistance;
+  for (const Ref<Collider>& entry : colliders_.entries()) {
+    Collider* c = Participant<Collider>(entry.Handle());
+    if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
+      continue;
+    RayShapeHit h;
+    if (!IntersectRay(c->WorldShape(), origin, dir, limit, &h)) continue;
+    // Equal distances keep the earlier-registered collider.
+    if (nearest && !(h.distance < best.distance)) continue;
+    nearest = c;
+    best = h;
+    limit = h.distance;
+  }
+  if (!nearest) return false;
+  if (hit) {
+    hit->collider = Ref<Collider>(nearest);
+    hit->distance = best.distance;
+    hit->point = origin + dir * best.distance;
+    hit->normal = best.normal;
+  }
+  return true;
+}
+
+int32_t PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                                  int32_t layerMask, QueryTriggers triggers) const {
+  float length = direction.Magnitude();
+  if (!(length > 0) || !std::isfinite(length)) return 0;
+  Vec3 dir = direction / length;
+  const std::size_t start = hits.size();
+  for (const Ref<Collider>& entry : colliders_.entries()) {
+    Collider* c = Participant<Collider>(entry.Handle());
+    if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
+      continue;
+    RayShapeHit h;
+    if (!IntersectRay(c->WorldShape(), origin, dir, maxDistance, &h)) continue;
+    hits.push_back({Ref<Collider>(c), h.distance, origin + dir * h.distance, h.normal});
+  }
+  std::sort(hits.begin() + static_cast<std::ptrdiff_t>(start), hits.end(),
+            [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  return static_cast<int32_t>(hits.size() - start);
+}
+
+}  // namespace engine

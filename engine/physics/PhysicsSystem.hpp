@@ -1,0 +1,90 @@
+#pragma once
+// The world's physics service. In the physics stage of every frame it finds the trigger
+// contacts that began since the last step and tells both objects; between steps it
+// answers ray queries.
+//
+// Contacts: two enabled colliders on active, different objects make a contact while
+// they overlap, if at least one of them is a trigger; no rigidbody is needed. 3D
+// colliders meet 3D ones, 2D meet 2D. When a contact begins, every enabled behaviour of
+// each object gets OnTriggerEnter (OnTriggerEnter2D) with the other object's collider,
+// first the object whose collider registered first. It fires once per overlap start: a
+// pair that separates and meets again fires again, and so does a collider enabled again
+// (or an object activated again) while overlapping. Solid-solid pairs make no events.
+//
+// The step first collects every contact that began, then calls the hooks, so hooks may
+// move, disable or destroy anything; before each call both colliders are checked again
+// and a pair whose collider has gone or been disabled is skipped.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/ColliderList.hpp"
+#include "engine/physics/ContactSet.hpp"
+#include "engine/physics/RaycastHit.hpp"
+
+namespace engine {
+
+class PhysicsSystem : public WorldSystem {
+ public:
+  explicit PhysicsSystem(World& world);
+
+  void Register(Collider& collider) { colliders_.Add(collider, ++lastSerial_); }
+  void Unregister(Collider& collider) { colliders_.Remove(collider); }
+  void Register(Collider2D& collider) { colliders2D_.Add(collider, ++lastSerial_); }
+  void Unregister(Collider2D& collider) { colliders2D_.Remove(collider); }
+
+  // One physics stage: contact detection, then the begin hooks.
+  void Step();
+
+  bool Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, int32_t layerMask,
+               QueryTriggers triggers) const;
+  // Appends the hits, nearest first, and returns how many there were.
+  int32_t RaycastAll(Vec3 origin, Vec3 direction, float maxDistance, std::vector<RaycastHit>& hits,
+                     int32_t layerMask, QueryTriggers triggers) const;
+
+  // Pairs overlapping as of the last step (3D and 2D).
+  std::size_t ContactCount() const { return contacts_.size(); }
+
+ private:
+  // A collider as the step sees it: its world shape and a bounding sphere for quick rejection.
+  template <class Shape, class Point>
+  struct Body {
+    ObjectHandle collider;
+    const SceneObject* owner;
+    Shape shape;
+    Point boundCenter;
+    float boundRadius;
+    uint64_t serial;
+    bool trigger;
+  };
+  using Body3D = Body<Shape3D, Vec3>;
+  using Body2D = Body<Shape2D, Vec2>;
+
+  struct Begin {
+    ObjectHandle first;
+    ObjectHandle second;
+    bool planar;  // a 2D pair
+  };
+
+  void Gather3D();
+  void Gather2D();
+  template <class B>
+  void FindBegins(const std::vector<B>& bodies, bool planar);
+  void DispatchBegins();
+  template <class C>
+  void Tell(ObjectHandle receiver, ObjectHandle other);
+
+  ColliderList<Collider> colliders_;
+  ColliderList<Collider2D> colliders2D_;
+  uint64_t lastSerial_ = 0;
+  ContactSet contacts_;
+  // Reused every step so steady play does not allocate.
+  std::vector<Body3D> bodies_;
+  std::vector<Body2D> bodies2D_;
+  std::vector<Begin> begins_;
+  std::vector<ObjectHandle> receivers_;
+};
+
+}  // namespace engine

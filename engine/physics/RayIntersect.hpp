@@ -1,0 +1,17 @@
+#pragma once
+// Ray against one world-space shape. A ray that starts inside (or on) a shape never hits
+// it: queries cast from within a body see the bodies around it, not its own surface.
+#include "engine/physics/Shapes.hpp"
+
+namespace engine {
+
+struct RayShapeHit {
+  float distance = 0;  // along the unit direction, in world units
+  Vec3 normal;         // outward surface normal at the entry point
+};
+
+// `unitDirection` must have length 1; `maxDistance` may be infinity.
+bool IntersectRay(const Shape3D& shape, Vec3 origin, Vec3 unitDirection, float maxDistance, RayShapeHit* hit);
+bool ContainsPoint(const Shape3D& shape, Vec3 point);
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#include "engine/physics/SphereCollider.hpp"
+
+#include "engine/core/Transform.hpp"
+#include "engine/physics/ShapeMath.hpp"
+
+namespace engine {
+
+ENGINE_REGISTER(SphereCollider, "Engine.SphereCollider")
+
+void SphereCollider::Reflect(ReflectVisitor& v) {
+  Super::Reflect(v);
+  v.Field("m_center", center_);
+  v.Field("m_radius", radius_);
+}
+
+Shape3D SphereCollider::WorldShape() const {
+  const Transform& t = *transform();
+  return SphereShape{t.TransformPoint(center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
+}
+
+}  // namespace engine
