@@ -1,0 +1,53 @@
+#include "app/GameHost.hpp"
+
+#include <cstdlib>
+
+#include "engine/content/Resources.hpp"
+#include "engine/content/SceneManager.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/storage/SettingsStore.hpp"
+
+namespace app {
+
+GameHost::~GameHost() {
+  if (world_ && !quit_) Quit();
+}
+
+bool GameHost::Start(const HostOptions& options, std::string& error) {
+  if (!options.contentRoot.empty()) engine::Resources::SetContentRoot(options.contentRoot);
+  dataDir_ = options.dataDir;
+  if (dataDir_.empty())
+    if (const char* env = std::getenv("HOSPITAL_DATA_DIR"); env && *env) dataDir_ = env;
+  if (dataDir_.empty()) dataDir_ = engine::DefaultDataDirectory("hospital");
+  if (dataDir_.empty()) {
+    error = "no data directory: set --data-dir, HOSPITAL_DATA_DIR or HOME";
+    return false;
+  }
+  if (!engine::SettingsStore::Instance().Open(dataDir_, &error)) return false;
+
+  engine::Random::InitState(options.seed);
+  world_ = std::make_unique<engine::World>();
+  world_->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });
+  if (!engine::SceneManager::LoadSceneNow(options.scene, engine::LoadSceneMode::Single, &error)) {
+    world_.reset();
+    engine::SettingsStore::Instance().Close();
+    return false;
+  }
+  return true;
+}
+
+void GameHost::Pause(bool paused) {
+  world_->SendApplicationPause(paused);
+  if (paused) engine::SettingsStore::Instance().Save();
+}
+
+void GameHost::Quit() {
+  if (quit_) return;
+  quit_ = true;
+  world_->SendApplicationQuit();
+  engine::SettingsStore::Instance().Save();
+  world_.reset();
+  engine::SettingsStore::Instance().Close();
+}
+
+}  // namespace app

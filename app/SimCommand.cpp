@@ -1,0 +1,100 @@
+#include "app/SimCommand.hpp"
+
+#include <fmt/format.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+
+#include "app/CommandLine.hpp"
+#include "app/GameHost.hpp"
+#include "app/ProgressBar.hpp"
+#include "engine/core/Log.hpp"
+
+namespace app {
+
+namespace {
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> specs = {
+      {"scene", "NAME|FILE", "scene to run (default: Main, i.e. content/scenes/Main.json)"},
+      {"seconds", "S", "game seconds to run (default 10)"},
+      {"minutes", "M", "game minutes to run (instead of --seconds)"},
+      {"frames", "N", "number of frames to run (instead of --seconds)"},
+      {"step", "DT", "fixed time step in seconds, e.g. 1/60 (default 1/60)"},
+      {"seed", "N", "seed of the random generator (default 1)"},
+      {"data-dir", "DIR", "where the settings store lives (default: $XDG_DATA_HOME/hospital)"},
+      {"content", "DIR", "content root (default: the content folder of the build)"},
+      {"verbose", "", "log debug messages"},
+      {"help", "", "show this help"},
+  };
+  return specs;
+}
+}  // namespace
+
+std::string SimHelp() {
+  return "usage: hospital sim [options]\n\n"
+         "Runs the game headless with a fixed time step, as fast as the machine allows,\n"
+         "then sends the quit events, writes the stores and prints a summary.\n\n"
+         "options:\n" + FormatOptions(Options());
+}
+
+int RunSim(const std::vector<std::string>& args) {
+  CommandLine cl;
+  std::string error;
+  if (!cl.Parse(args, Options(), error)) {
+    fmt::print(stderr, "hospital sim: {}\n(see 'hospital sim --help')\n", error);
+    return 2;
+  }
+  if (cl.Has("help")) {
+    fmt::print("{}", SimHelp());
+    return 0;
+  }
+  double seconds = 10, minutes = -1, step = 1.0 / 60.0;
+  long long frames = -1, seed = 1;
+  if (!cl.GetDouble("seconds", seconds, error) || !cl.GetDouble("minutes", minutes, error) ||
+      !cl.GetDouble("step", step, error) || !cl.GetInt("frames", frames, error) ||
+      !cl.GetInt("seed", seed, error)) {
+    fmt::print(stderr, "hospital sim: {}\n", error);
+    return 2;
+  }
+  if (minutes >= 0) seconds = minutes * 60.0;
+  if (step <= 0 || step > 1 || seconds < 0 || (cl.Has("frames") && frames < 0) || seed < 0 || seed > 0xFFFFFFFFLL) {
+    fmt::print(stderr, "hospital sim: --step must be in (0, 1], --seconds, --frames and --seed not negative\n");
+    return 2;
+  }
+  if (cl.Has("verbose")) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+  const long long total = frames >= 0 ? frames : static_cast<long long>(seconds / step + 0.5);
+
+  HostOptions options;
+  options.scene = cl.Get("scene").value_or("Main");
+  options.dataDir = cl.Get("data-dir").value_or("");
+  options.contentRoot = cl.Get("content").value_or("");
+  options.seed = static_cast<uint32_t>(seed);
+  GameHost host;
+  if (!host.Start(options, error)) {
+    fmt::print(stderr, "hospital sim: {}\n", error);
+    return 1;
+  }
+
+  ProgressBar progress(total, isatty(STDERR_FILENO) != 0);
+  const auto started = std::chrono::steady_clock::now();
+  const int errorsBefore = engine::Log::ErrorCount();
+  for (long long f = 0; f < total; ++f) {
+    host.world().Step(static_cast<float>(step));
+    progress.Update(f + 1);
+  }
+  progress.Finish();
+  const double gameSeconds = host.world().clock().time;
+  const std::size_t liveObjects = host.world().LiveObjectCount();
+  host.Quit();
+  const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+
+  fmt::print("frames            {}\n", total);
+  fmt::print("game time         {:.2f} s\n", gameSeconds);
+  fmt::print("wall time         {:.3f} s ({:.0f}x real time)\n", wall, wall > 0 ? gameSeconds / wall : 0.0);
+  fmt::print("live objects      {}\n", liveObjects);
+  fmt::print("errors logged     {}\n", engine::Log::ErrorCount() - errorsBefore);
+  return 0;
+}
+
+}  // namespace app
