@@ -116,8 +116,15 @@ TEST_P(RoutineStops, StoppedRoutinesNeverResume) {
   auto handle = waiter->StartRoutine(waiter->Seconds(0.1f));
   tw.Step(2);
   GetParam().stop(tw, *waiter, handle);
+  const std::size_t marksAtStop = waiter->marks.size();
+  engine::Ref<Waiter> alive(waiter);
   tw.Step(20);
-  EXPECT_EQ(waiter->marks.size(), 1u) << GetParam().name;
+  // A destroyed waiter cannot be asked; a resumed routine would touch freed memory,
+  // which the sanitizer build reports.
+  if (alive) {
+    EXPECT_EQ(waiter->marks.size(), marksAtStop) << GetParam().name;
+  }
+  EXPECT_EQ(marksAtStop, 1u);
   EXPECT_EQ(tw->routines().Count(), 0u);
 }
 
