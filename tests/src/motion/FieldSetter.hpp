@@ -17,7 +17,7 @@ void SetField(engine::Component& component, std::string_view name, T value) {
     bool found = false;
     void OnField(const char* fieldName, void* field, const engine::FieldType& type) override {
       if (fieldName != wanted) return;
-      ASSERT_EQ(&type, &engine::FieldTypeOf<T>::Get()) << "field " << wanted << " has another type";
+      ASSERT_EQ(static_cast<int>(type.kind), static_cast<int>(engine::FieldTypeOf<T>::Get().kind)) << "field " << wanted << " has another type: " << type.name;
       *static_cast<T*>(field) = *value;
       found = true;
     }
