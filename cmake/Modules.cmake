@@ -5,12 +5,16 @@
 #   hospital_module(engine_core DEPS ... LIBS ...)
 #     DEPS: other modules this one builds on (linked transitively by hospital_link)
 #     LIBS: external libraries (packages)
+#     LINK_WITH: modules whose code this one calls but which themselves build on
+#                this one (a service locator and its services); they are linked
+#                into every program that links this module, without a build-time
+#                dependency, so no cycle arises
 #
 #   hospital_link(target module ...)
 #     links the modules and, recursively, every module they depend on.
 
 function(hospital_module name)
-  cmake_parse_arguments(M "" "" "DEPS;LIBS" ${ARGN})
+  cmake_parse_arguments(M "" "" "DEPS;LIBS;LINK_WITH" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp" "${CMAKE_CURRENT_SOURCE_DIR}/*.c")
   if(NOT sources)
     # A module folder that has only headers so far still configures.
@@ -27,7 +31,7 @@ function(hospital_module name)
   foreach(lib IN LISTS M_LIBS)
     target_link_libraries(${name} PUBLIC ${lib})
   endforeach()
-  set_property(GLOBAL PROPERTY HOSPITAL_DEPS_${name} "${M_DEPS}")
+  set_property(GLOBAL PROPERTY HOSPITAL_DEPS_${name} "${M_DEPS};${M_LINK_WITH}")
 endfunction()
 
 function(_hospital_collect out)
@@ -35,6 +39,9 @@ function(_hospital_collect out)
   set(pending ${ARGN})
   while(pending)
     list(POP_FRONT pending mod)
+    if(mod STREQUAL "" OR NOT TARGET ${mod})
+      continue()
+    endif()
     if(NOT mod IN_LIST result)
       list(APPEND result ${mod})
       get_property(deps GLOBAL PROPERTY HOSPITAL_DEPS_${mod})
