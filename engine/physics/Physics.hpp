@@ -1,8 +1,10 @@
 #pragma once
 // Scene queries against the current world's 3D colliders. A collider is seen while it
 // is enabled and its object is active; 2D colliders are never seen. A ray that starts
-// inside (or on the surface of) a collider does not hit that collider. The direction
-// need not be normalised; distances are in world units.
+// inside (or on the surface of) a collider does not hit that collider, so a body can
+// look out from within its own volume. Triggers are hit like solids unless the query
+// passes QueryTriggers::Ignore: bodies that carry only a trigger volume stay visible.
+// The direction need not be normalised; distances are in world units.
 #include <cstdint>
 #include <limits>
 #include <vector>

@@ -8,7 +8,9 @@
 namespace engine {
 namespace {
 
-constexpr float kNoHit = std::numeric_limits<float>::infinity();
+// Entry distances are never negative, so this marks "no entry" even when the
+// caller's limit is infinity.
+constexpr float kNoHit = -1;
 
 Vec3 OutwardNormal(Vec3 surfacePoint, Vec3 inner, Vec3 unitDirection) {
   Vec3 n = surfacePoint - inner;
@@ -30,7 +32,7 @@ float EnterSphere(Vec3 center, float radius, Vec3 origin, Vec3 dir) {
 
 bool Cast(const SphereShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayShapeHit* hit) {
   float t = EnterSphere(s.center, s.radius, origin, dir);
-  if (!(t <= maxDistance)) return false;
+  if (t == kNoHit || !(t <= maxDistance)) return false;
   hit->distance = t;
   hit->normal = OutwardNormal(origin + dir * t, s.center, dir);
   return true;
@@ -41,8 +43,9 @@ bool Cast(const BoxShape& box, Vec3 origin, Vec3 dir, float maxDistance, RayShap
   Vec3 o = ToBoxLocal(box, origin);
   Vec3 d = ToBoxLocalDirection(box, dir);
   const Vec3& h = box.halfExtents;
-  float tEnter = -kNoHit;
-  float tExit = kNoHit;
+  constexpr float kUnbounded = std::numeric_limits<float>::infinity();
+  float tEnter = -kUnbounded;
+  float tExit = kUnbounded;
   int enterAxis = 0;
   for (int i = 0; i < 3; ++i) {
     if (std::fabs(d[i]) < 1e-12f) {
@@ -73,7 +76,7 @@ bool Cast(const CapsuleShape& c, Vec3 origin, Vec3 dir, float maxDistance, RaySh
   float best = kNoHit;
   Vec3 bestInner;
   auto consider = [&](float t, Vec3 inner) {
-    if (t < best) {
+    if (t != kNoHit && (best == kNoHit || t < best)) {
       best = t;
       bestInner = inner;
     }
@@ -98,7 +101,7 @@ bool Cast(const CapsuleShape& c, Vec3 origin, Vec3 dir, float maxDistance, RaySh
       if (t >= 0 && along >= 0 && along <= length) consider(t, c.a + n * along);
     }
   }
-  if (!(best <= maxDistance)) return false;
+  if (best == kNoHit || !(best <= maxDistance)) return false;
   hit->distance = best;
   hit->normal = OutwardNormal(origin + dir * best, bestInner, dir);
   return true;
