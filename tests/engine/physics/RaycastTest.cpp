@@ -1,0 +1,293 @@
+// Ray queries: nearest hit, rays from inside, distance limits, colliders that take no
+// part, oriented and scaled shapes, and hits that outlive their collider.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+
+#include "PhysicsTestObjects.hpp"
+#include "engine/physics/Physics.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace physics_test {
+namespace {
+
+using engine::CapsuleCollider;
+using engine::Physics;
+using engine::QueryTriggers;
+using engine::Quat;
+using engine::RaycastHit;
+using engine::SceneObject;
+using engine::Vec2;
+using engine::Vec3;
+using Dir = CapsuleCollider::Direction;
+
+constexpr float kSqrtHalf = 0.70710678f;
+
+struct RayCase {
+  const char* name;
+  std::function<void()> build;
+  Vec3 origin;
+  Vec3 direction;
+  float maxDistance = Physics::kInfinity;
+  const char* expectHit = nullptr;  // object name, null for no hit
+  float expectDistance = 0;
+  std::optional<Vec3> expectNormal;
+  int32_t layerMask = Physics::kAllLayers;
+  QueryTriggers triggers = QueryTriggers::Collide;
+};
+
+void ExpectNear(Vec3 actual, Vec3 expected, const char* what) {
+  EXPECT_NEAR(actual.x, expected.x, 1e-4f) << what;
+  EXPECT_NEAR(actual.y, expected.y, 1e-4f) << what;
+  EXPECT_NEAR(actual.z, expected.z, 1e-4f) << what;
+}
+
+const Vec3 kForward{0, 0, 1};
+
+TEST(RaycastTest, TableOfCases) {
+  const RayCase cases[] = {
+      {"nearest of several, registered far first",
+       [] {
+         AddSphere(MakeObject("far", {0, 0, 10}), 1);
+         AddCapsule(MakeObject("mid", {0, 0, 7}), 0.5f, 2, Dir::Y);
+         AddBox(MakeObject("near", {0, 0, 4}), {2, 2, 2});
+       },
+       {}, kForward, Physics::kInfinity, "near", 3, Vec3{0, 0, -1}},
+      {"origin inside a collider skips it and sees the next",
+       [] {
+         AddSphere(MakeObject("shell", {0, 0, 0}), 2);
+         AddSphere(MakeObject("target", {0, 0, 5}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "target", 4, Vec3{0, 0, -1}},
+      {"origin inside a big trigger box still sees what is in it",
+       [] {
+         AddBox(MakeObject("room", {0, 0, 0}), {10, 10, 10}, true);
+         AddSphere(MakeObject("patient", {0, 0, 3}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "patient", 2},
+      {"origin inside the only collider hits nothing",
+       [] { AddSphere(MakeObject("self", {0, 0, 0.5f}), 1); }, {}, kForward},
+      {"origin on the surface counts as inside",
+       [] { AddSphere(MakeObject("touching", {0, 0, 1}), 1); }, {}, kForward},
+      {"beyond the maximum distance",
+       [] { AddSphere(MakeObject("far", {0, 0, 10}), 1); }, {}, kForward, 8.9f},
+      {"exactly at the maximum distance",
+       [] { AddSphere(MakeObject("far", {0, 0, 10}), 1); }, {}, kForward, 9, "far", 9},
+      {"unlimited distance",
+       [] { AddSphere(MakeObject("distant", {0, 0, 100000}), 1); }, {}, kForward, Physics::kInfinity, "distant",
+       99999},
+      {"direction need not be normalised",
+       [] { AddSphere(MakeObject("ball", {0, 0, 10}), 1); }, {}, {0, 0, 25}, Physics::kInfinity, "ball", 9},
+      {"zero direction hits nothing",
+       [] { AddSphere(MakeObject("ball", {0, 0, 10}), 1); }, {}, {0, 0, 0}},
+      {"collider behind the origin",
+       [] { AddSphere(MakeObject("behind", {0, 0, -5}), 1); }, {}, kForward},
+      {"ray passing beside a box",
+       [] { AddBox(MakeObject("aside", {2, 0, 5}), {1, 1, 1}); }, {}, kForward},
+      {"disabled collider is skipped",
+       [] {
+         AddSphere(MakeObject("off", {0, 0, 5}), 1)->SetEnabled(false);
+         AddSphere(MakeObject("on", {0, 0, 10}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "on", 9},
+      {"collider disabled and enabled again is seen",
+       [] {
+         auto* c = AddSphere(MakeObject("back", {0, 0, 5}), 1);
+         c->SetEnabled(false);
+         c->SetEnabled(true);
+       },
+       {}, kForward, Physics::kInfinity, "back", 4},
+      {"inactive object is skipped",
+       [] {
+         AddSphere(MakeObject("hidden", {0, 0, 5}), 1)->sceneObject()->SetActive(false);
+         AddSphere(MakeObject("shown", {0, 0, 10}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "shown", 9},
+      {"collider under an inactive parent is skipped",
+       [] {
+         SceneObject* parent = MakeObject("parent", {0, 0, 0});
+         AddSphere(MakeObject("child", {0, 0, 5}, parent), 1);
+         parent->SetActive(false);
+       },
+       {}, kForward},
+      {"rotated box: hit on the slanted face",
+       [] {
+         SceneObject* o = MakeObject("diamond", {0, 0, 5});
+         o->transform()->SetRotation(Quat::Euler(0, 45, 0));
+         AddBox(o, {2, 2, 2});
+       },
+       {0.3f, 0, 0}, kForward, Physics::kInfinity, "diamond", 5 - std::sqrt(2.0f) + 0.3f,
+       Vec3{kSqrtHalf, 0, -kSqrtHalf}},
+      {"box stretched by its object's scale",
+       [] {
+         SceneObject* o = MakeObject("long", {0, 0, 5});
+         o->transform()->SetLocalScale({1, 1, 4});
+         AddBox(o, {1, 1, 1});
+       },
+       {}, kForward, Physics::kInfinity, "long", 3},
+      {"box centre offset turns with the object",
+       [] {
+         SceneObject* o = MakeObject("offset", {-2, 0, 6});
+         o->transform()->SetRotation(Quat::Euler(0, 90, 0));
+         AddBox(o, {1, 1, 1})->SetCenter({0, 0, 2});
+       },
+       {}, kForward, Physics::kInfinity, "offset", 5.5f},
+      {"upright capsule: hit on its side",
+       [] { AddCapsule(MakeObject("pill", {0, 0, 5}), 0.5f, 3, Dir::Y); },
+       {0, 1, 0}, kForward, Physics::kInfinity, "pill", 4.5f, Vec3{0, 0, -1}},
+      {"upright capsule: hit on its rounded top",
+       [] { AddCapsule(MakeObject("pill", {0, 0, 5}), 1, 4, Dir::Y); },
+       {0, 1.6f, 0}, kForward, Physics::kInfinity, "pill", 4.2f, Vec3{0, 0.6f, -0.8f}},
+      {"capsule along Z: hit on its end cap",
+       [] { AddCapsule(MakeObject("pill", {0, 0, 10}), 0.5f, 3, Dir::Z); },
+       {}, kForward, Physics::kInfinity, "pill", 8.5f, Vec3{0, 0, -1}},
+      {"capsule along X is passed above its end",
+       [] { AddCapsule(MakeObject("pill", {2.2f, 0, 5}), 0.5f, 3, Dir::X); }, {}, kForward},
+      {"capsule radius follows the larger cross scale",
+       [] {
+         SceneObject* o = MakeObject("fat", {0, 0, 5});
+         o->transform()->SetLocalScale({2, 1, 1});
+         AddCapsule(o, 0.5f, 2, Dir::Y);
+       },
+       {}, kForward, Physics::kInfinity, "fat", 4},
+      {"sphere radius follows the largest scale component",
+       [] {
+         SceneObject* o = MakeObject("ball", {0, 0, 10});
+         o->transform()->SetLocalScale({1, -3, 1});
+         AddSphere(o, 0.5f);
+       },
+       {}, kForward, Physics::kInfinity, "ball", 8.5f},
+      {"child collider placed by a rotated parent",
+       [] {
+         SceneObject* parent = MakeObject("parent", {-2, 0, 10});
+         parent->transform()->SetRotation(Quat::Euler(0, 90, 0));
+         SceneObject* child = MakeObject("child", {}, parent);
+         child->transform()->SetLocalPosition({0, 0, 0});
+         AddSphere(child, 0.5f)->SetCenter({0, 0, 2});
+       },
+       {}, kForward, Physics::kInfinity, "child", 9.5f},
+      {"2D colliders are not seen by 3D rays",
+       [] {
+         AddBox2D(MakeObject("panel", {0, 0, 5}), {10, 10});
+         AddCircle2D(MakeObject("disc", {0, 0, 7}), 5);
+       },
+       {}, kForward},
+      {"triggers are hit by default",
+       [] {
+         AddSphere(MakeObject("trigger", {0, 0, 5}), 1, true);
+         AddSphere(MakeObject("solid", {0, 0, 10}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "trigger", 4},
+      {"triggers are passed through when asked",
+       [] {
+         AddSphere(MakeObject("trigger", {0, 0, 5}), 1, true);
+         AddSphere(MakeObject("solid", {0, 0, 10}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "solid", 9, std::nullopt, Physics::kAllLayers, QueryTriggers::Ignore},
+      {"layer mask leaves out other layers",
+       [] {
+         AddSphere(MakeObject("layer3", {0, 0, 5}), 1)->sceneObject()->SetLayer(3);
+         AddSphere(MakeObject("layer0", {0, 0, 10}), 1);
+       },
+       {}, kForward, Physics::kInfinity, "layer0", 9, std::nullopt, 1 << 0},
+  };
+
+  for (const RayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestWorld world;
+    c.build();
+    RaycastHit hit;
+    bool found = Physics::Raycast(c.origin, c.direction, c.maxDistance, &hit, c.layerMask, c.triggers);
+    if (!c.expectHit) {
+      EXPECT_FALSE(found) << "hit " << (hit.collider ? hit.collider->sceneObject()->name() : "?");
+      continue;
+    }
+    ASSERT_TRUE(found);
+    ASSERT_TRUE(hit.collider);
+    EXPECT_EQ(hit.collider->sceneObject()->name(), c.expectHit);
+    EXPECT_NEAR(hit.distance, c.expectDistance, 1e-3f * std::max(1.0f, c.expectDistance));
+    Vec3 unit = c.direction / c.direction.Magnitude();
+    ExpectNear(hit.point, c.origin + unit * hit.distance, "point");
+    if (c.expectNormal) ExpectNear(hit.normal, *c.expectNormal, "normal");
+  }
+}
+
+TEST(RaycastTest, NullHitOnlyAnswersWhetherSomethingIsThere) {
+  testing_support::TestWorld world;
+  AddSphere(MakeObject("ball", {0, 0, 5}), 1);
+  EXPECT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity));
+  EXPECT_FALSE(Physics::Raycast({}, -kForward, Physics::kInfinity));
+}
+
+TEST(RaycastTest, AllHitsComeNearestFirstWithoutTheOneContainingTheOrigin) {
+  testing_support::TestWorld world;
+  AddSphere(MakeObject("far", {0, 0, 20}), 1);
+  AddSphere(MakeObject("around", {0, 0, 0}), 3);
+  AddBox(MakeObject("near", {0, 0, 6}), {1, 1, 1}, true);
+  AddCapsule(MakeObject("mid", {0, 0, 12}), 0.5f, 2, Dir::Y);
+  AddSphere(MakeObject("beyond", {0, 0, 60}), 1);
+
+  std::vector<RaycastHit> hits{RaycastHit{}};  // stale content is replaced
+  ASSERT_EQ(Physics::RaycastAll({}, kForward, 50, hits), 3);
+  ASSERT_EQ(hits.size(), 3u);
+  EXPECT_EQ(hits[0].collider->sceneObject()->name(), "near");
+  EXPECT_NEAR(hits[0].distance, 5.5f, 1e-4f);
+  EXPECT_EQ(hits[1].collider->sceneObject()->name(), "mid");
+  EXPECT_NEAR(hits[1].distance, 11.5f, 1e-4f);
+  EXPECT_EQ(hits[2].collider->sceneObject()->name(), "far");
+
+  EXPECT_EQ(Physics::RaycastAll({}, kForward, 50, hits, Physics::kAllLayers, QueryTriggers::Ignore), 2);
+}
+
+TEST(RaycastTest, DestroyedCollidersDropOutAndKeptHitsReadEmpty) {
+  testing_support::TestWorld world;
+  SceneObject* near = MakeObject("near", {0, 0, 5});
+  AddSphere(near, 1);
+  engine::BoxCollider* middle = AddBox(MakeObject("middle", {0, 0, 10}), {1, 1, 1});
+  SceneObject* far = MakeObject("far", {0, 0, 15});
+  AddSphere(far, 1);
+
+  RaycastHit kept;
+  ASSERT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity, &kept));
+  world->Destroy(near);
+  // Destruction waits for the end of the frame.
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+  EXPECT_EQ(hit.collider->sceneObject()->name(), "near");
+  world.Step();
+  EXPECT_FALSE(kept.collider);
+  EXPECT_EQ(kept.transform(), nullptr);
+
+  ASSERT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+  EXPECT_EQ(hit.collider->sceneObject()->name(), "middle");
+  world->DestroyImmediate(middle);  // the component alone, at once
+  ASSERT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+  EXPECT_EQ(hit.collider->sceneObject()->name(), "far");
+  EXPECT_EQ(hit.transform(), far->transform());
+
+  world->DestroyImmediate(far);
+  EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+  world.Step();
+  EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+}
+
+TEST(RaycastTest, ShapesFollowTheirObjectBetweenQueries) {
+  testing_support::TestWorld world;
+  SceneObject* ball = MakeObject("ball", {0, 0, 5});
+  AddSphere(ball, 1);
+  RaycastHit hit;
+  ASSERT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+  EXPECT_NEAR(hit.distance, 4, 1e-4f);
+  // Moved within the same frame, as an Update would: the next query sees the new place.
+  ball->transform()->SetPosition({0, 0, 8});
+  ASSERT_TRUE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+  EXPECT_NEAR(hit.distance, 7, 1e-4f);
+  ball->transform()->SetPosition({3, 0, 8});
+  EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+}
+
+}  // namespace
+}  // namespace physics_test

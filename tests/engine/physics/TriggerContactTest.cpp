@@ -1,0 +1,359 @@
+// Trigger contacts in 3D: begin events once per overlap start on both objects, which
+// colliders and behaviours take part, hooks that change the scene during delivery, and
+// which shape pairs count as overlapping.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "PhysicsTestObjects.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/PhysicsSystem.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace physics_test {
+namespace {
+
+using engine::Collider;
+using engine::Quat;
+using engine::SceneObject;
+using engine::Vec3;
+using Dir = engine::CapsuleCollider::Direction;
+using Names = std::vector<std::string>;
+
+class TriggerContactTest : public testing::Test {
+ protected:
+  // A 2x2x2 trigger box at the origin and a ball of radius 0.5 far in front of it.
+  void SetUp() override {
+    gate = MakeObject("Gate", {0, 0, 0});
+    gateBox = AddBox(gate, {2, 2, 2}, true);
+    gateLog = gate->AddComponent<TriggerLog>();
+    walker = MakeObject("Walker", {0, 0, -5});
+    walkerBall = AddSphere(walker, 0.5f);
+    walkerLog = walker->AddComponent<TriggerLog>();
+  }
+
+  // Moves the walker by `step` along z each frame, `frames` times.
+  void Walk(int frames, float step = 0.25f) {
+    for (int i = 0; i < frames; ++i) {
+      walker->transform()->SetPosition(walker->transform()->position() + Vec3{0, 0, step});
+      w.Step();
+    }
+  }
+  void PlaceWalker(Vec3 p) { walker->transform()->SetPosition(p); }
+
+  testing_support::TestWorld w;
+  SceneObject* gate = nullptr;
+  engine::BoxCollider* gateBox = nullptr;
+  TriggerLog* gateLog = nullptr;
+  SceneObject* walker = nullptr;
+  engine::SphereCollider* walkerBall = nullptr;
+  TriggerLog* walkerLog = nullptr;
+};
+
+TEST_F(TriggerContactTest, WalkingThroughFiresOnceOnBothObjectsAtTheFirstTouch) {
+  // From z = -5 the ball's front reaches the box face (z = -1) after 14 steps of 0.25.
+  Walk(13);
+  EXPECT_TRUE(gateLog->entered.empty());
+  Walk(1);
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  EXPECT_EQ(walkerLog->entered, Names{"Gate"});
+  // Through the box and out the far side: still one event each.
+  Walk(26);
+  EXPECT_GT(walker->transform()->position().z, 1.5f);
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  EXPECT_EQ(walkerLog->entered, Names{"Gate"});
+  EXPECT_TRUE(gateLog->entered2D.empty());
+}
+
+TEST_F(TriggerContactTest, LeavingAndComingBackFiresAgain) {
+  PlaceWalker({0, 0, 0});
+  w.Step(3);
+  ASSERT_EQ(gateLog->entered.size(), 1u);
+  PlaceWalker({0, 0, 3});
+  w.Step(2);
+  PlaceWalker({0, 0, 0.5f});
+  w.Step(2);
+  EXPECT_EQ(gateLog->entered.size(), 2u);
+  EXPECT_EQ(walkerLog->entered.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, EveryEnabledBehaviourOfTheObjectGetsTheCallButNotItsChildren) {
+  auto* second = gate->AddComponent<TriggerLog>();
+  auto* disabled = gate->AddComponent<TriggerLog>();
+  disabled->SetEnabled(false);
+  auto* childLog = MakeObject("Inside", {0, 0, 0}, gate)->AddComponent<TriggerLog>();
+  std::vector<const Collider*> received;
+  second->onEnter = [&](Collider& other) { received.push_back(&other); };
+
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  EXPECT_EQ(second->entered, Names{"Walker"});
+  ASSERT_EQ(received.size(), 1u);
+  EXPECT_EQ(received[0], walkerBall);
+  EXPECT_TRUE(disabled->entered.empty());
+  EXPECT_TRUE(childLog->entered.empty());
+}
+
+TEST_F(TriggerContactTest, OnlyPairsWithATriggerMakeContacts) {
+  gateBox->SetIsTrigger(false);
+  PlaceWalker({0, 0, 0});
+  w.Step(2);
+  EXPECT_TRUE(gateLog->entered.empty());
+  EXPECT_TRUE(walkerLog->entered.empty());
+  // Becoming a trigger while overlapping starts the contact.
+  gateBox->SetIsTrigger(true);
+  w.Step();
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  // Two triggers meet as well.
+  walkerBall->SetIsTrigger(true);
+  PlaceWalker({0, 0, 5});
+  w.Step();
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(gateLog->entered.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, CollidersOfOneObjectNeverTouchEachOther) {
+  AddSphere(gate, 0.5f);
+  w.Step(2);
+  EXPECT_TRUE(gateLog->entered.empty());
+}
+
+TEST_F(TriggerContactTest, DisabledColliderTakesNoPartAndReEnablingStartsANewOverlap) {
+  walkerBall->SetEnabled(false);
+  Walk(40);  // straight through the gate
+  EXPECT_TRUE(gateLog->entered.empty());
+
+  PlaceWalker({0, 0, 0});
+  walkerBall->SetEnabled(true);
+  w.Step();
+  ASSERT_EQ(gateLog->entered.size(), 1u);
+  // Disabled and enabled again between two steps: still a new overlap start.
+  walkerBall->SetEnabled(false);
+  walkerBall->SetEnabled(true);
+  w.Step();
+  EXPECT_EQ(gateLog->entered.size(), 2u);
+  w.Step(3);
+  EXPECT_EQ(gateLog->entered.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, InactiveObjectTakesNoPartAndReactivatingStartsANewOverlap) {
+  PlaceWalker({0, 0, 0});
+  walker->SetActive(false);
+  w.Step(2);
+  EXPECT_TRUE(gateLog->entered.empty());
+  walker->SetActive(true);
+  w.Step();
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  EXPECT_EQ(walkerLog->entered, Names{"Gate"});
+
+  // The gate under a parent that is switched off and on again.
+  SceneObject* holder = MakeObject("Holder", {0, 0, 0});
+  gate->SetParent(holder);
+  holder->SetActive(false);
+  w.Step();
+  holder->SetActive(true);
+  w.Step();
+  EXPECT_EQ(gateLog->entered.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, AnObjectCreatedOverlappingGetsTheEventInTheNextStep) {
+  SceneObject* visitor = MakeObject("Visitor", {0, 0.5f, 0});
+  AddCapsule(visitor, 0.3f, 1.5f, Dir::Y);
+  auto* visitorLog = visitor->AddComponent<TriggerLog>();
+  w.Step();
+  EXPECT_EQ(visitorLog->entered, Names{"Gate"});
+  EXPECT_EQ(gateLog->entered, Names{"Visitor"});
+}
+
+TEST_F(TriggerContactTest, HookThatDestroysTheOtherObjectAtTheEndOfTheFrame) {
+  gateLog->onEnter = [&](Collider& other) { w->Destroy(other.sceneObject()); };
+  // Counted outside the walker, which is freed at the end of the frame.
+  int walkerCalls = 0;
+  walkerLog->onEnter = [&](Collider&) { ++walkerCalls; };
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  // Deferred destruction: the walker is still there for the rest of the frame.
+  EXPECT_EQ(walkerCalls, 1);
+  w.Step(2);
+  EXPECT_EQ(gateLog->entered.size(), 1u);
+  EXPECT_EQ(w->FindObject("Walker"), nullptr);
+
+  // The next visitor is paid for as well.
+  SceneObject* next = MakeObject("Next", {0, 0, 0});
+  AddSphere(next, 0.5f);
+  w.Step(2);
+  EXPECT_EQ(gateLog->entered, (Names{"Walker", "Next"}));
+}
+
+TEST_F(TriggerContactTest, HookThatDestroysAtOnceSkipsWhatIsLeftOfThatObject) {
+  // A second gate overlapping the walker too: its contact was collected in the same step.
+  SceneObject* gate2 = MakeObject("Gate2", {0, 0, 2});
+  AddBox(gate2, {1, 1, 1}, true);
+  auto* gate2Log = gate2->AddComponent<TriggerLog>();
+  gateLog->onEnter = [&](Collider& other) { w->DestroyImmediate(other.sceneObject()); };
+
+  PlaceWalker({0, 0, 1.3f});
+  w.Step();
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  EXPECT_TRUE(gate2Log->entered.empty());
+  w.Step(2);
+  EXPECT_EQ(gateLog->entered.size(), 1u);
+  EXPECT_TRUE(gate2Log->entered.empty());
+  EXPECT_EQ(w->GetSystem<engine::PhysicsSystem>().ContactCount(), 0u);
+}
+
+TEST_F(TriggerContactTest, HookThatDisablesItsOwnColliderStopsTheRestOfTheDelivery) {
+  auto* later = gate->AddComponent<TriggerLog>();
+  gateLog->onEnter = [&](Collider&) { gateBox->SetEnabled(false); };
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(gateLog->entered.size(), 1u);
+  EXPECT_TRUE(later->entered.empty());
+  EXPECT_TRUE(walkerLog->entered.empty());
+}
+
+TEST_F(TriggerContactTest, HookThatMovesTheOtherObjectAwayAndBack) {
+  gateLog->onEnter = [&](Collider& other) { other.transform()->SetPosition({0, 0, 10}); };
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(walkerLog->entered, Names{"Gate"});
+  w.Step(2);
+  EXPECT_EQ(gateLog->entered.size(), 1u);
+  gateLog->onEnter = nullptr;
+  PlaceWalker({0, 0, 0});
+  w.Step(2);
+  EXPECT_EQ(gateLog->entered.size(), 2u);
+}
+
+TEST_F(TriggerContactTest, HookThatAddsAColliderOverlappingTheGate) {
+  gateLog->onEnter = [&](Collider& other) {
+    if (other.sceneObject()->name() != "Walker") return;
+    AddSphere(MakeObject("Spawned", {0, 0, 0}), 0.5f);
+  };
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(gateLog->entered, Names{"Walker"});
+  w.Step();
+  EXPECT_EQ(gateLog->entered, (Names{"Walker", "Spawned"}));
+}
+
+TEST_F(TriggerContactTest, DestroyedColliderLeavesTheContactSet) {
+  PlaceWalker({0, 0, 0});
+  w.Step();
+  EXPECT_EQ(w->GetSystem<engine::PhysicsSystem>().ContactCount(), 1u);
+  w->Destroy(walkerBall);
+  w.Step(2);
+  EXPECT_EQ(w->GetSystem<engine::PhysicsSystem>().ContactCount(), 0u);
+  EXPECT_EQ(gateLog->entered.size(), 1u);
+}
+
+// Which shape pairs overlap. "A" is a trigger that logs; "B" is solid.
+struct OverlapCase {
+  const char* name;
+  std::function<void()> build;
+  bool expectContact;
+};
+
+SceneObject* Rotated(const char* name, Vec3 position, Vec3 euler) {
+  SceneObject* o = MakeObject(name, position);
+  o->transform()->SetRotation(Quat::Euler(euler));
+  return o;
+}
+
+TEST(TriggerOverlapTest, TableOfShapePairs) {
+  auto loggedTrigger = [](SceneObject* o) { o->AddComponent<TriggerLog>(); };
+  const OverlapCase cases[] = {
+      {"spheres just touching", [&] {
+         AddSphere(MakeObject("A", {0, 0, 0}), 1, true);
+         AddSphere(MakeObject("B", {1.5f, 0, 0}), 0.5f);
+       }, true},
+      {"spheres just apart", [&] {
+         AddSphere(MakeObject("A", {0, 0, 0}), 1, true);
+         AddSphere(MakeObject("B", {1.51f, 0, 0}), 0.5f);
+       }, false},
+      {"scaled sphere reaches further", [&] {
+         SceneObject* a = MakeObject("A", {0, 0, 0});
+         a->transform()->SetLocalScale({2, 2, 2});
+         AddSphere(a, 0.5f, true);
+         AddSphere(MakeObject("B", {1.4f, 0, 0}), 0.5f);
+       }, true},
+      {"sphere meets the corner of a turned box", [&] {
+         AddBox(Rotated("A", {0, 0, 0}, {0, 45, 0}), {2, 2, 2}, true);
+         AddSphere(MakeObject("B", {1.8f, 0, 0}), 0.5f);
+       }, true},
+      {"sphere beyond the corner of a turned box", [&] {
+         AddBox(Rotated("A", {0, 0, 0}, {0, 45, 0}), {2, 2, 2}, true);
+         AddSphere(MakeObject("B", {1.95f, 0, 0}), 0.5f);
+       }, false},
+      {"sphere beside an unturned box", [&] {
+         AddBox(MakeObject("A", {0, 0, 0}), {2, 2, 2}, true);
+         AddSphere(MakeObject("B", {1.8f, 0, 0}), 0.5f);
+       }, false},
+      {"turned box reaches an upright one", [&] {
+         AddBox(Rotated("A", {0, 0, 0}, {0, 45, 0}), {2, 2, 2}, true);
+         AddBox(MakeObject("B", {2.3f, 0, 0}), {2, 2, 2});
+       }, true},
+      {"boxes with crossed edges touching", [&] {
+         AddBox(Rotated("A", {0, 0, 0}, {0, 0, 45}), {2, 2, 2}, true);
+         AddBox(Rotated("B", {2.7f, 0, 0}, {0, 45, 0}), {2, 2, 2});
+       }, true},
+      {"boxes with crossed edges apart (only an edge axis separates them)", [&] {
+         AddBox(Rotated("A", {0, 0, 0}, {0, 0, 45}), {2, 2, 2}, true);
+         AddBox(Rotated("B", {2.95f, 0, 0}, {0, 45, 0}), {2, 2, 2});
+       }, false},
+      {"capsule lying on a box", [&] {
+         AddBox(MakeObject("A", {0, 0, 0}), {2, 2, 2}, true);
+         AddCapsule(MakeObject("B", {0, 1.4f, 0}), 0.5f, 4, Dir::X);
+       }, true},
+      {"capsule above a box", [&] {
+         AddBox(MakeObject("A", {0, 0, 0}), {2, 2, 2}, true);
+         AddCapsule(MakeObject("B", {0, 1.6f, 0}), 0.5f, 4, Dir::X);
+       }, false},
+      {"capsule grazing a box edge", [&] {
+         AddBox(MakeObject("A", {0, 0, 0}), {2, 2, 2}, true);
+         AddCapsule(MakeObject("B", {1.3f, 1.3f, 0}), 0.5f, 4, Dir::Z);
+       }, true},
+      {"capsule clear of a box edge", [&] {
+         AddBox(MakeObject("A", {0, 0, 0}), {2, 2, 2}, true);
+         AddCapsule(MakeObject("B", {1.4f, 1.4f, 0}), 0.5f, 4, Dir::Z);
+       }, false},
+      {"capsule through a box", [&] {
+         AddBox(MakeObject("A", {0, 0, 0}), {0.2f, 0.2f, 0.2f}, true);
+         AddCapsule(MakeObject("B", {0, 0, 0}), 0.1f, 10, Dir::Y);
+       }, true},
+      {"crossed capsules touching", [&] {
+         AddCapsule(MakeObject("A", {0, 0, 0}), 0.5f, 4, Dir::X, true);
+         AddCapsule(MakeObject("B", {0, 0.9f, 0}), 0.5f, 4, Dir::Z);
+       }, true},
+      {"crossed capsules apart", [&] {
+         AddCapsule(MakeObject("A", {0, 0, 0}), 0.5f, 4, Dir::X, true);
+         AddCapsule(MakeObject("B", {0, 1.1f, 0}), 0.5f, 4, Dir::Z);
+       }, false},
+      {"sphere on a capsule's rounded end", [&] {
+         AddCapsule(MakeObject("A", {0, 0, 0}), 0.5f, 3, Dir::Y, true);
+         AddSphere(MakeObject("B", {0, 1.9f, 0}), 0.5f);
+       }, true},
+      {"sphere above a capsule's rounded end", [&] {
+         AddCapsule(MakeObject("A", {0, 0, 0}), 0.5f, 3, Dir::Y, true);
+         AddSphere(MakeObject("B", {0, 2.1f, 0}), 0.5f);
+       }, false},
+  };
+  for (const OverlapCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TestWorld world;
+    c.build();
+    SceneObject* a = world->FindObject("A");
+    ASSERT_NE(a, nullptr);
+    loggedTrigger(a);
+    world.Step();
+    EXPECT_EQ(a->GetComponent<TriggerLog>()->entered.size(), c.expectContact ? 1u : 0u);
+  }
+}
+
+}  // namespace
+}  // namespace physics_test
