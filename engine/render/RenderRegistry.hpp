@@ -1,0 +1,48 @@
+#pragma once
+// The per-world lists the renderer walks each frame: every enabled and active mesh
+// renderer (MeshRenderer, SkinnedMeshRenderer), line renderer, particle system and
+// camera. Components join in OnEnable and leave in OnDisable, so a list never holds
+// an inactive, disabled or destroyed component. Lists keep join order.
+#include <algorithm>
+#include <vector>
+
+#include "engine/core/World.hpp"
+
+namespace engine {
+
+class Renderer;
+class LineRenderer;
+class ParticleSystem;
+class Camera;
+
+class RenderRegistry : public WorldSystem {
+ public:
+  explicit RenderRegistry(World&) {}
+
+  const std::vector<Renderer*>& renderers() const { return renderers_; }
+  const std::vector<LineRenderer*>& lineRenderers() const { return lineRenderers_; }
+  const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
+  const std::vector<Camera*>& cameras() const { return cameras_; }
+
+  void Add(Renderer* r) { AddTo(renderers_, r); }
+  void Remove(Renderer* r) { std::erase(renderers_, r); }
+  void Add(LineRenderer* r) { AddTo(lineRenderers_, r); }
+  void Remove(LineRenderer* r) { std::erase(lineRenderers_, r); }
+  void Add(ParticleSystem* p) { AddTo(particleSystems_, p); }
+  void Remove(ParticleSystem* p) { std::erase(particleSystems_, p); }
+  void Add(Camera* c) { AddTo(cameras_, c); }
+  void Remove(Camera* c) { std::erase(cameras_, c); }
+
+ private:
+  template <class T>
+  static void AddTo(std::vector<T*>& list, T* item) {
+    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+  }
+
+  std::vector<Renderer*> renderers_;
+  std::vector<LineRenderer*> lineRenderers_;
+  std::vector<ParticleSystem*> particleSystems_;
+  std::vector<Camera*> cameras_;
+};
+
+}  // namespace engine
