@@ -6,6 +6,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Time.hpp"
 #include "src/motion/Pattern.hpp"
+#include "src/motion/SplineDirection.hpp"
 
 namespace PLGameplay {
 
@@ -143,21 +144,9 @@ Vec3 PatternMovement::GetValue(float ratio) const {
   return m_internalReversed ? Vec3::Lerp(m_end, m_initial, c) : Vec3::Lerp(m_initial, m_end, c);
 }
 
-Vec3 PatternMovement::UpHint(const engine::Transform& moved) const {
-  switch (m_rotationDirectionVector) {
-    case DirectionVector::UP: return moved.up();
-    case DirectionVector::DOWN: return -moved.up();
-    case DirectionVector::FORWARD: return moved.forward();
-    case DirectionVector::BACKWARD: return -moved.forward();
-    case DirectionVector::LEFT: return -moved.right();
-    case DirectionVector::RIGHT: return moved.right();
-  }
-  return Vec3::Zero();
-}
-
 void PatternMovement::SplineRotation(float d) {
   engine::Transform* moved = MovementTransform();
-  const Vec3 up = UpHint(*moved);
+  const Vec3 up = UpHintFrom(*moved, m_rotationDirectionVector);
   moved->LookAt(moved->localPosition() + GetSplineDirection(d), up);
 }
 

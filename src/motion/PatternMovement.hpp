@@ -72,7 +72,6 @@ class PatternMovement : public engine::Behaviour {
   engine::Vec3 GetValue(float ratio) const;
   void SplineRotation(float d);
   engine::Vec3 GetSplineDirection(float t) const;
-  engine::Vec3 UpHint(const engine::Transform& moved) const;
   void FinishRunOrLoop();
 
   TYPE m_type = TYPE::DELAY;
