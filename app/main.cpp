@@ -21,7 +21,8 @@ int Help(const std::vector<std::string>& args) {
     fmt::print("{}", app::SimHelp());
     return 0;
   }
-  fmt::print("{}", kUsage);
+  // The full help documents every command and its options.
+  fmt::print("{}\n{}", kUsage, app::SimHelp());
   return 0;
 }
 
