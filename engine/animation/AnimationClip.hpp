@@ -22,6 +22,7 @@
 //                 "keys": [{"time": 0, "value": [1, 1, 1]}, {"time": 0.5, "value": [2, 2, 2]}]}],
 //     "events": [{"time": 0.25, "function": "PlaySFX", "int": 2},
 //                {"time": 1.0, "function": "AnimationFinished"}]}}
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -1,0 +1,186 @@
+#include "engine/animation/AnimationClip.hpp"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "engine/animation/AnimatedProperty.hpp"
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+ENGINE_REGISTER(AnimationClip, "Engine.AnimationClip")
+
+namespace {
+
+bool Fail(std::string* error, std::string message) {
+  if (error) *error = std::move(message);
+  return false;
+}
+
+bool ValidateTrack(const ClipTrackData& track, std::string* error) {
+  const std::string where = fmt::format("track '{}' {}", track.path, track.property);
+  if (track.property.empty()) return Fail(error, fmt::format("{}: no property named", where));
+  if (track.keys.empty()) return Fail(error, fmt::format("{}: no keys", where));
+  const std::size_t width = track.keys.front().value.size();
+  if (width < 1 || width > static_cast<std::size_t>(AnimatedProperties::kMaxWidth))
+    return Fail(error, fmt::format("{}: a value has 1 to {} numbers, key 0 has {}", where,
+                                   AnimatedProperties::kMaxWidth, width));
+  for (std::size_t i = 0; i < track.keys.size(); ++i) {
+    const ClipKeyframe& key = track.keys[i];
+    if (!std::isfinite(key.time)) return Fail(error, fmt::format("{}: key {} has no finite time", where, i));
+    if (i > 0 && key.time < track.keys[i - 1].time)
+      return Fail(error, fmt::format("{}: key {} at {} comes before key {} at {}", where, i, key.time, i - 1,
+                                     track.keys[i - 1].time));
+    if (key.value.size() != width)
+      return Fail(error, fmt::format("{}: key {} has {} numbers, key 0 has {}", where, i, key.value.size(), width));
+    for (float f : key.value)
+      if (!std::isfinite(f)) return Fail(error, fmt::format("{}: key {} holds a value that is not finite", where, i));
+  }
+  return true;
+}
+
+bool ValidateEvent(const ClipEventData& event, float length, std::string* error) {
+  if (event.function.empty()) return Fail(error, fmt::format("event at {}: no function named", event.time));
+  if (!std::isfinite(event.time) || event.time < 0 || event.time > length)
+    return Fail(error, fmt::format("event '{}' at {} lies outside the clip (0 to {})", event.function, event.time,
+                                   length));
+  return true;
+}
+
+// Interpolation of one key segment; rotations take the shorter arc.
+void Interpolate(const float* a, const float* b, int32_t width, float f, bool rotation, float* out) {
+  float sign = 1;
+  if (rotation && width == 4 && a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] < 0) sign = -1;
+  for (int32_t i = 0; i < width; ++i) out[i] = a[i] + (sign * b[i] - a[i]) * f;
+  if (rotation && width == 4) {
+    float m = std::sqrt(out[0] * out[0] + out[1] * out[1] + out[2] * out[2] + out[3] * out[3]);
+    if (m > 0)
+      for (int32_t i = 0; i < 4; ++i) out[i] /= m;
+  }
+}
+
+}  // namespace
+
+std::shared_ptr<AnimationClip> AnimationClip::Make(float length, bool loop) {
+  auto clip = std::make_shared<AnimationClip>();
+  clip->SetLength(length);
+  clip->SetLoop(loop);
+  return clip;
+}
+
+bool AnimationClip::Validate(const ClipContent& content, std::string* error) {
+  if (!std::isfinite(content.length) || content.length < 0)
+    return Fail(error, fmt::format("length {} is not a time of 0 or more seconds", content.length));
+  for (const ClipTrackData& track : content.tracks)
+    if (!ValidateTrack(track, error)) return false;
+  for (const ClipEventData& event : content.events)
+    if (!ValidateEvent(event, content.length, error)) return false;
+  return true;
+}
+
+void AnimationClip::Compile() {
+  length_ = content_.length;
+  loop_ = content_.loop;
+  tracks_.clear();
+  for (const ClipTrackData& data : content_.tracks) {
+    Track track;
+    track.path = data.path;
+    track.property = data.property;
+    track.width = static_cast<int32_t>(data.keys.front().value.size());
+    for (const ClipKeyframe& key : data.keys) {
+      track.times.push_back(key.time);
+      track.values.insert(track.values.end(), key.value.begin(), key.value.end());
+    }
+    tracks_.push_back(std::move(track));
+  }
+  events_.clear();
+  for (const ClipEventData& data : content_.events) {
+    Event event;
+    event.time = data.time;
+    event.function = data.function;
+    event.argument.intValue = data.intArgument;
+    event.argument.floatValue = data.floatArgument;
+    event.argument.stringValue = data.stringArgument;
+    events_.push_back(std::move(event));
+  }
+  // Stable, so events authored at the same time fire in authored order.
+  std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+}
+
+bool AnimationClip::SetContent(ClipContent content, std::string* error) {
+  if (!Validate(content, error)) return false;
+  content_ = std::move(content);
+  Compile();
+  return true;
+}
+
+bool AnimationClip::OnLoaded(std::string* error) {
+  if (!Validate(content_, error)) return false;
+  Compile();
+  return true;
+}
+
+namespace {
+bool Apply(AnimationClip& clip, ClipContent changed) {
+  std::string error;
+  if (clip.SetContent(std::move(changed), &error)) return true;
+  Log::Error(clip.path().empty() ? "AnimationClip" : clip.path(), "{}", error);
+  return false;
+}
+}  // namespace
+
+bool AnimationClip::SetLength(float length) {
+  ClipContent changed = content_;
+  changed.length = length;
+  return Apply(*this, std::move(changed));
+}
+
+void AnimationClip::SetLoop(bool loop) {
+  content_.loop = loop;
+  loop_ = loop;
+}
+
+bool AnimationClip::AddTrack(std::string path, std::string property, std::vector<ClipKeyframe> keys) {
+  ClipContent changed = content_;
+  changed.tracks.push_back({std::move(path), std::move(property), std::move(keys)});
+  return Apply(*this, std::move(changed));
+}
+
+bool AnimationClip::AddEvent(float time, std::string function, int32_t intArgument, float floatArgument,
+                             std::string stringArgument) {
+  ClipContent changed = content_;
+  changed.events.push_back({time, std::move(function), intArgument, floatArgument, std::move(stringArgument)});
+  return Apply(*this, std::move(changed));
+}
+
+float AnimationClip::LocalTime(double stateTime) const {
+  if (length_ <= 0) return 0;
+  const double length = length_;
+  if (loop_) {
+    double t = std::fmod(stateTime, length);
+    if (t < 0) t += length;
+    return static_cast<float>(t);
+  }
+  return static_cast<float>(std::clamp(stateTime, 0.0, length));
+}
+
+void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, float* out) const {
+  const Track& track = tracks_[index];
+  const int32_t w = track.width;
+  const float* values = track.values.data();
+  const std::size_t keys = track.times.size();
+  auto copyKey = [&](std::size_t k) { std::copy(values + k * w, values + (k + 1) * w, out); };
+  if (localTime <= track.times.front()) return copyKey(0);
+  if (localTime >= track.times.back()) return copyKey(keys - 1);
+  // First key after the time; the segment runs from the key before it.
+  auto next = static_cast<std::size_t>(std::upper_bound(track.times.begin(), track.times.end(), localTime) -
+                                       track.times.begin());
+  const std::size_t prev = next - 1;
+  const float t0 = track.times[prev];
+  const float t1 = track.times[next];
+  const float f = t1 > t0 ? (localTime - t0) / (t1 - t0) : 1.0f;
+  Interpolate(values + prev * w, values + next * w, w, f, rotation, out);
+}
+
+}  // namespace engine

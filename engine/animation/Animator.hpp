@@ -1,0 +1,167 @@
+#pragma once
+// Plays an AnimatorController on the object it sits on: one current state per layer,
+// clip poses written to the objects the tracks name, events called on the behaviours
+// of this object.
+//
+// Steps: the animation system steps every enabled animator on an active object once
+// per frame, after the routines and before LateUpdate, by the frame's scaled delta
+// time; Advance(dt) steps by hand. Both multiply by speed() and by the state's speed.
+// One step of a layer does exactly one of:
+//   - a Play requested since the last step takes effect: the state starts at the
+//     requested normalized time, its pose is shown and events at that time fire;
+//   - a state that has just become current (the default state at the first step)
+//     shows its first pose and fires the events at its start;
+//   - otherwise time advances, events passed fire, and the first transition whose
+//     exit time was reached moves the layer to its target (which starts at 0).
+// Until a Play takes effect the layer reports the state it had before.
+//
+// Normalized time is time / length and keeps growing past 1, for looping and
+// non-looping states alike (the pose of a non-looping clip holds at its end). A state
+// of length 0, or without a clip, reports normalized time 1 from the moment it starts.
+//
+// Deactivating the object resets every layer to its default state at the next step
+// (as a Play would), unless m_keepStateOnDisable is set; disabling only the component
+// pauses it where it is.
+#include <cstdint>
+#include <limits>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "engine/animation/AnimatorBindings.hpp"
+#include "engine/animation/AnimatorController.hpp"
+#include "engine/animation/AnimatorHash.hpp"
+#include "engine/core/Asset.hpp"
+#include "engine/core/Behaviour.hpp"
+
+namespace engine {
+
+struct AnimatorStateInfo {
+  int32_t shortNameHash = 0;
+  int32_t fullPathHash = 0;  // hash of "<layer name>.<state name>"
+  float normalizedTime = 0;
+  float length = 0;  // seconds of the state's clip; 0 without a clip
+  float speed = 1;   // the state's own speed
+  bool loop = false;
+  bool IsName(std::string_view name) const {
+    int32_t h = AnimatorStringToHash(name);
+    return h == shortNameHash || h == fullPathHash;
+  }
+};
+
+class Animator : public Behaviour {
+  ENGINE_OBJECT(Animator, Behaviour)
+ public:
+  // As the normalized time of Play: keep a state that is already current running
+  // where it is; any other state starts at 0.
+  static constexpr float kKeepTime = -std::numeric_limits<float>::infinity();
+  // Layer argument of Play: the first layer that has the state.
+  static constexpr int32_t kAnyLayer = -1;
+
+  Animator() = default;
+  ~Animator() override;
+
+  static int32_t StringToHash(std::string_view name) { return AnimatorStringToHash(name); }
+
+  const AssetRef<AnimatorController>& controller() const { return m_controller; }
+  // Another controller restarts every layer in its default state and drops pending plays.
+  void SetController(AssetRef<AnimatorController> controller);
+
+  // Asks for a state (by name, or by short-name or full-path hash) on a layer, from a
+  // normalized time; takes effect at the next step. A later Play on the same layer
+  // before that step replaces it. A state the layer does not have is reported in
+  // the log (once per state and layer) and ignored: the layer keeps its state and any
+  // play already pending.
+  void Play(std::string_view stateName, int32_t layer = kAnyLayer, float normalizedTime = kKeepTime);
+  void Play(int32_t stateHash, int32_t layer = kAnyLayer, float normalizedTime = kKeepTime);
+
+  // All zero for a layer that does not exist.
+  AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;
+  // The clip of the layer's current state; null for an empty state.
+  const AnimationClip* GetCurrentAnimatorClip(int32_t layer) const;
+  bool HasState(int32_t layer, int32_t stateHash) const;
+
+  int32_t layerCount() const;
+  std::string_view GetLayerName(int32_t layer) const;
+  int32_t GetLayerIndex(std::string_view name) const;
+  float GetLayerWeight(int32_t layer) const;
+  void SetLayerWeight(int32_t layer, float weight);
+
+  float speed() const { return speed_; }
+  void SetSpeed(float speed) { speed_ = speed; }
+  bool keepStateOnDisable() const { return m_keepStateOnDisable; }
+  void SetKeepStateOnDisable(bool keep) { m_keepStateOnDisable = keep; }
+
+  // One step by hand, of `deltaTime` × speed() seconds, whether or not the animator
+  // is enabled. Ignored (with a warning) when called from one of its own events.
+  void Advance(float deltaTime);
+  // Resolves the track targets again (after the hierarchy changed), taking the
+  // properties' current values as their rest values.
+  void Rebind();
+
+  void Reflect(ReflectVisitor& v) override;
+  void Awake() override;
+  void OnEnable() override;
+  void OnDisable() override;
+
+ private:
+  struct EventWindow {
+    const AnimationClip* clip = nullptr;
+    double from = 0;
+    double to = 0;
+    bool includeFrom = false;
+  };
+  struct LayerPlayback {
+    int32_t state = -1;
+    double time = 0;  // seconds into the state, from its start (may pass the length)
+    bool startDue = false;
+    int32_t clipSlot = -1;
+    float weight = 1;
+    bool pending = false;
+    int32_t pendingState = -1;
+    float pendingTime = 0;
+    EventWindow windows[2];
+    int32_t windowCount = 0;
+  };
+
+  bool IsReady() const;
+  void EnsureInitialized();
+  void Initialize();
+  void EnsureBound();
+  void RequestPlay(int32_t stateHash, int32_t layer, float normalizedTime, std::string_view name);
+  void ReportUnknownState(int32_t stateHash, int32_t layer, std::string_view name);
+  void ResetLayers();
+  void StepLayer(LayerPlayback& playback, const ControllerLayer& layer, double deltaTime);
+  void EnterState(LayerPlayback& playback, const ControllerLayer& layer, int32_t state, double time);
+  bool ExitTimeReached(const ControllerTransition& t, const ControllerState& state, double before,
+                       double after) const;
+  void WritePose();
+  void FireEvents();
+  bool Deliver(const AnimationClip& clip, const AnimationClip::Event& event);
+  bool StepAborted() const;
+  static float NormalizedTime(const ControllerState& state, double time);
+
+  AssetRef<AnimatorController> m_controller;
+  bool m_keepStateOnDisable = false;
+
+  float speed_ = 1;
+  std::shared_ptr<AnimatorController> initializedFor_;
+  uint32_t initializedVersion_ = 0;
+  std::vector<LayerPlayback> layers_;
+  AnimatorBindings bindings_;
+  bool bound_ = false;
+  bool resetDue_ = false;
+  bool stepping_ = false;
+  // Raised whenever the layers are rebuilt, so a step notices when one of its own
+  // events replaced the controller under it.
+  uint32_t generation_ = 0;
+  uint32_t stepGeneration_ = 0;
+  bool activeAtStepStart_ = false;
+  std::vector<std::pair<int32_t, int32_t>> reportedUnknownStates_;
+  std::vector<std::pair<const AnimationClip*, const AnimationClip::Event*>> reportedUnheardEvents_;
+
+  friend class AnimationSystem;
+  int32_t systemIndex_ = -1;
+};
+
+}  // namespace engine
