@@ -145,7 +145,8 @@ TEST_F(KitBehaviourTest, ChunkGivesItsEndPointGuidesAndCleansItselfUp) {
 TEST(MotionTypesTest, RegisteredUnderTheirFullNames) {
   for (const char* name : {"PLGameplay.Spline", "PLGameplay.PatternMovement", "PLGameplay.Pattern",
                            "PLGameplay.SplinePlacer", "PLGameplay.Chunk", "PLGameplay.KillMePlease",
-                           "PLGameplay.MatchBoxCollider"}) {
+                           "PLGameplay.MatchBoxCollider", "PLGameplay.SplineDrawer", "PLGameplay.PatternDrawer",
+                           "PLGameplay.CameraAutoFit"}) {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
     ASSERT_NE(type, nullptr) << name;
     EXPECT_TRUE(type->IsCreatable()) << name;
