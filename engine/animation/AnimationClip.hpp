@@ -10,9 +10,10 @@
 // holds its last pose. A clip of length 0 shows its pose at time 0 and is complete
 // as soon as it starts.
 //
-// Events call a method, by name, on the behaviours of the animated object through
-// their reflected method table; the method takes no argument or one of int, bool,
-// float or string, and gets the matching one of the event's three arguments.
+// Events call a method, by name, on every behaviour of the animated object (enabled
+// or not, like a message) whose reflected method table lists it; the method takes no
+// argument or one of int, bool, float or string, and gets the matching one of the
+// event's three arguments. An event nobody hears is logged once per animator.
 //
 // JSON, resources/<path>.json (the same fields serve clips written inline in a
 // controller, see AnimatorController.hpp):

@@ -13,7 +13,11 @@
 //     shows its first pose and fires the events at its start;
 //   - otherwise time advances, events passed fire, and the first transition whose
 //     exit time was reached moves the layer to its target (which starts at 0).
-// Until a Play takes effect the layer reports the state it had before.
+//     Played backwards (a negative speed) time runs back, firing no events and
+//     taking no transitions.
+// Until a Play takes effect the layer reports the state it had before. Events fire
+// after the step's pose is written, so handlers see the new pose; a handler's Play
+// waits for the next step.
 //
 // Normalized time is time / length and keeps growing past 1, for looping and
 // non-looping states alike (the pose of a non-looping clip holds at its end). A state

@@ -117,6 +117,8 @@ const Case kCases[] = {
     {"LastPlayBeforeTheStepWins", {PlayAt("Once", 0), PlayAt("Intro", 0), Frames(1), Expect("Intro", 0)}},
     {"AnimatorSpeedTwoHalvesTheTime", {SetSpeed(2), PlayAt("Once", 0), Frames(1 + 15), Expect("Once", 0.5f)}},
     {"StateSpeedMultipliesAnimatorSpeed", {SetSpeed(2), PlayAt("Fast", 0), Frames(1 + 6), Expect("Fast", 0.4f)}},
+    {"NegativeSpeedRunsBackWithoutEvents",
+     {PlayAt("Events", 0.6f), Frames(1), Events(""), SetSpeed(-1), Frames(12), Expect("Events", 0.4f), Events("")}},
     {"AdvanceByHand",
      {PlayAt("Once", 0), AdvanceBy(0), Expect("Once", 0), AdvanceBy(0.25f), Expect("Once", 0.25f), SetSpeed(2),
       AdvanceBy(0.25f), Expect("Once", 0.75f)}},
