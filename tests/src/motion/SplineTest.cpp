@@ -402,7 +402,8 @@ TEST_F(SplineTest, OpenEndsAreNeverConstrained) {
       spline.SetControlPointMode(index, mode);
       EXPECT_EQ(spline.GetControlPointMode(index), mode);
       EXPECT_EQ(spline.Points(), before) << "index " << index;
-      spline.SetControlPoint(index == 0 || index == 6 ? index : index, before[static_cast<std::size_t>(index)] + Vec3(0, 3, 0));
+      // Moving a point at an open end never reaches across the neighbouring anchor.
+      spline.SetControlPoint(index, before[static_cast<std::size_t>(index)] + Vec3(0, 3, 0));
       for (int32_t i : {2, 3, 4}) EXPECT_EQ(spline.GetControlPoint(i), before[static_cast<std::size_t>(i)]) << i;
     }
   }
