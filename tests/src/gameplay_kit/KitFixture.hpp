@@ -1,0 +1,34 @@
+#pragma once
+// Shared set-up of the kit's tests: a headless world and an empty in-memory store.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/storage/SettingsStore.hpp"
+#include "tests/support/TestWorld.hpp"
+
+namespace kit_tests {
+
+inline engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
+
+class KitTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Store().ResetForTests(); }
+
+  // A fresh world, as after an app restart; the store keeps its values.
+  void Reboot() {
+    world.reset();
+    world.emplace();
+  }
+  // An inactive object, so fields can be set before its behaviours wake.
+  engine::SceneObject* Sleeping(const char* name) {
+    engine::SceneObject* o = engine::SceneObject::Create(name);
+    o->SetActive(false);
+    return o;
+  }
+
+  std::optional<testing_support::TestWorld> world{std::in_place};
+};
+
+}  // namespace kit_tests
