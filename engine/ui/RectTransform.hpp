@@ -1,0 +1,115 @@
+#pragma once
+// The transform of a UI element: a rectangle placed relative to its parent's
+// rectangle. Anchors (0..1 of the parent rect) say which part of the parent the
+// element hangs on; the pivot (0..1 of its own rect) is the point that sits at
+// `anchoredPosition` from the anchor reference point; `sizeDelta` is the size
+// beyond the anchors' span. With anchors together the size is just sizeDelta.
+//
+// Units: a rect's own units are those of its canvas (the root canvas's reference
+// units after scaling), and the root canvas maps them to screen pixels (origin
+// bottom-left). Everything here is computed on demand, without a renderer.
+//
+// The anchored position is the truth for x and y; the inherited local position
+// follows it whenever the rect is queried or changed. A local position written by
+// other code (an animation, SetParent keeping the world pose) is taken over into
+// the anchored position at the next query. The first time a rect is placed (after
+// loading or cloning) the anchored position wins, so a serialized "position" only
+// contributes z; a rect that carries or holds UI behaviours is placed when they
+// wake, other rects at their first query or at the latest before drawing.
+#include <array>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace engine {
+
+class Canvas;
+
+class RectTransform : public Transform {
+  ENGINE_OBJECT(RectTransform, Transform)
+ public:
+  RectTransform() = default;
+
+  // The rect transform of `object`, replacing a plain transform if needed; the
+  // object's current local position is kept where it is.
+  static RectTransform* Ensure(SceneObject& object);
+
+  Vec2 anchorMin() const { return anchorMin_; }
+  Vec2 anchorMax() const { return anchorMax_; }
+  Vec2 pivot() const { return pivot_; }
+  Vec2 anchoredPosition() const;
+  Vec2 sizeDelta() const { return sizeDelta_; }
+  void SetAnchorMin(Vec2 v);
+  void SetAnchorMax(Vec2 v);
+  void SetPivot(Vec2 v);
+  void SetAnchoredPosition(Vec2 v);
+  void SetSizeDelta(Vec2 v);
+
+  // Lower-left and upper-right corners relative to the anchors' corners.
+  Vec2 offsetMin() const;
+  Vec2 offsetMax() const;
+  // Each keeps the other corner where it is.
+  void SetOffsetMin(Vec2 v);
+  void SetOffsetMax(Vec2 v);
+
+  // The rect in its own local space: x, y are its lower-left corner relative to the pivot.
+  Rect rect() const;
+  // Bounds in the root canvas's units, origin at the canvas's lower-left corner.
+  Rect canvasRect() const;
+  // Bounds in screen pixels, origin bottom-left.
+  Rect screenRect() const;
+  // Corners in world space and in screen pixels: lower-left, upper-left, upper-right, lower-right.
+  std::array<Vec3, 4> GetWorldCorners() const;
+  std::array<Vec3, 4> GetScreenCorners() const;
+
+  // Maps a screen pixel onto this rect's plane (looking straight into the screen);
+  // false when the rect covers no area on screen (zero size or scale, edge-on).
+  bool ScreenPointToLocal(Vec2 screenPoint, Vec2* local) const;
+  // Lower and left edges are inside, upper and right edges are not, so two
+  // neighbouring rects never both contain a point.
+  bool ContainsScreenPoint(Vec2 screenPoint) const;
+
+  // Local space to the root canvas's local space and to screen pixels.
+  Mat4 LocalToCanvasMatrix() const;
+  Mat4 LocalToScreenMatrix() const;
+
+  // Brings the local position up to date with the anchored position and the parent rect.
+  void SyncPosition() const;
+  // The same for this rect and every rect above it. UI behaviours call it when they
+  // wake (a clone wakes before Instantiate returns), so from then on a local position
+  // written by other code is noticed and taken over.
+  void SyncWithParents() const;
+
+  void Reflect(ReflectVisitor& v) override;
+
+ private:
+  friend class Canvas;
+
+  // The rect transform of the parent object, or null at a UI root.
+  const RectTransform* ParentRect() const;
+  // The canvas that drives this rect to the screen, or null.
+  Canvas* DrivingCanvas() const;
+  Vec2 ReferencePoint() const;
+  void AdoptExternalPosition() const;
+  void WritePosition(Vec2 xy) const;
+  Mat4 LocalMatrix() const;
+  Mat4 LocalToTopMatrix() const;
+  // Where the rect's corners land on screen, as fractions (u, v) of its width and height.
+  bool ScreenPointToFraction(Vec2 screenPoint, Vec2* fraction) const;
+  // The topmost rect above (or this one): a driven canvas or a rect without a rect parent.
+  const RectTransform* TopRect() const;
+
+  Vec2 anchorMin_{0.5f, 0.5f};
+  Vec2 anchorMax_{0.5f, 0.5f};
+  Vec2 pivot_{0.5f, 0.5f};
+  Vec2 sizeDelta_{100, 100};
+  mutable Vec2 anchoredPosition_{};
+  // What this rect last wrote into the local position, to notice writes by others.
+  mutable bool placed_ = false;
+  mutable Vec2 writtenPosition_{};
+  mutable Vec2 writtenReference_{};
+};
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#include "engine/ui/UISystem.hpp"
+
+#include <algorithm>
+
+#include "engine/input/InputSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/EventSystem.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace engine {
+
+namespace {
+void SyncTree(const SceneObject& node) {
+  if (auto* rt = dynamic_cast<const RectTransform*>(node.transform())) rt->SyncPosition();
+  for (const auto& child : node.children()) SyncTree(*child);
+}
+}  // namespace
+
+UISystem::UISystem(World& world) : world_(world), input_(world.GetSystem<InputSystem>()) {
+  // The input system was created first, so its stage work runs before ours.
+  world.AddStageWork(FrameStage::Input, [this] { ProcessInput(); });
+  world.AddStageWork(FrameStage::Render, [this] { SyncLayout(); });
+}
+
+void UISystem::AddCanvas(Canvas* canvas) {
+  if (std::find(canvases_.begin(), canvases_.end(), canvas) == canvases_.end()) canvases_.push_back(canvas);
+}
+
+void UISystem::RemoveCanvas(Canvas* canvas) { std::erase(canvases_, canvas); }
+
+void UISystem::AddEventSystem(EventSystem* eventSystem) {
+  if (std::find(eventSystems_.begin(), eventSystems_.end(), eventSystem) == eventSystems_.end())
+    eventSystems_.push_back(eventSystem);
+}
+
+void UISystem::RemoveEventSystem(EventSystem* eventSystem) { std::erase(eventSystems_, eventSystem); }
+
+void UISystem::HierarchyPath(const Canvas* canvas, std::vector<int>& out) const {
+  out.clear();
+  const SceneObject* object = canvas->sceneObject();
+  for (const SceneObject* o = object; o; o = o->parent()) out.push_back(o->siblingIndex());
+  int sceneIndex = 0;
+  for (std::size_t i = 0; i < world_.scenes().size(); ++i)
+    if (world_.scenes()[i].get() == object->scene()) sceneIndex = static_cast<int>(i);
+  out.push_back(sceneIndex);
+  std::reverse(out.begin(), out.end());
+}
+
+bool UISystem::DrawnAfter(const Canvas* a, const Canvas* b) {
+  HierarchyPath(a, pathA_);
+  HierarchyPath(b, pathB_);
+  return std::lexicographical_compare(pathB_.begin(), pathB_.end(), pathA_.begin(), pathA_.end());
+}
+
+const std::vector<Canvas*>& UISystem::RootCanvasesFrontToBack() {
+  frontToBack_.clear();
+  for (Canvas* c : canvases_)
+    if (c->isRootCanvas()) frontToBack_.push_back(c);
+  std::sort(frontToBack_.begin(), frontToBack_.end(), [this](const Canvas* a, const Canvas* b) {
+    if (a->sortingOrder() != b->sortingOrder()) return a->sortingOrder() > b->sortingOrder();
+    return DrawnAfter(a, b);
+  });
+  return frontToBack_;
+}
+
+void UISystem::SyncLayout() {
+  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject());
+}
+
+void UISystem::ProcessInput() {
+  const std::vector<PointerEvent>& events = input_.frameEvents();
+  for (std::size_t i = 0; i < events.size(); ++i) {
+    // Looked up per event: a handler may switch the event system off.
+    EventSystem* es = currentEventSystem();
+    if (!es) return;
+    es->ProcessPointerEvent(events[i]);
+  }
+}
+
+}  // namespace engine
