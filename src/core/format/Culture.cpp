@@ -30,7 +30,7 @@ std::optional<std::locale> ResolveCollation(const Culture& culture) {
     return std::locale(culture.collationLocale);
   } catch (const std::runtime_error&) {
     // Not installed on this device: byte order stands in, which keeps sorting total and stable.
-    engine::Log::Info("Culture", "locale \"{}\" is not installed; texts are ordered by bytes",
+    engine::Log::Debug("Culture", "locale \"{}\" is not installed; texts are ordered by bytes",
                       culture.collationLocale);
     return std::nullopt;
   }

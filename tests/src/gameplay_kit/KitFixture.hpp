@@ -16,6 +16,8 @@ class KitTest : public ::testing::Test {
  protected:
   void SetUp() override { Store().ResetForTests(); }
 
+  engine::World& W() { return world->world(); }
+  void Step(int frames = 1) { world->Step(frames); }
   // A fresh world, as after an app restart; the store keeps its values.
   void Reboot() {
     world.reset();
