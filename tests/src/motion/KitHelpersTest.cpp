@@ -146,7 +146,7 @@ TEST(MotionTypesTest, RegisteredUnderTheirFullNames) {
   for (const char* name : {"PLGameplay.Spline", "PLGameplay.PatternMovement", "PLGameplay.Pattern",
                            "PLGameplay.SplinePlacer", "PLGameplay.Chunk", "PLGameplay.KillMePlease",
                            "PLGameplay.MatchBoxCollider", "PLGameplay.SplineDrawer", "PLGameplay.PatternDrawer",
-                           "PLGameplay.CameraAutoFit"}) {
+                           "PLGameplay.CameraAutoFit", "PLGameplay.ExecuteOnTrigger", "PLGameplay.EventPropagator"}) {
     const engine::TypeInfo* type = engine::TypeRegistry::Find(name);
     ASSERT_NE(type, nullptr) << name;
     EXPECT_TRUE(type->IsCreatable()) << name;
