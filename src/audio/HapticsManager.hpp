@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <memory>
 
+#include "engine/core/Routine.hpp"
+#include "src/audio/HapticsBase.hpp"
 #include "src/core/base/BaseBehaviour.hpp"
 
 namespace PLHaptics::Haptics {
-
-class HapticsBase;
 
 class HapticsManager : public PLCore::Utils::BaseBehaviour {
   ENGINE_OBJECT(HapticsManager, PLCore::Utils::BaseBehaviour)
@@ -27,12 +27,20 @@ class HapticsManager : public PLCore::Utils::BaseBehaviour {
   HapticsManager();
   ~HapticsManager() override;
 
+  // Creates the Android back end and asks it whether it is supported.
   void Initialise();
+  // The same with a given back end (another platform's, or a test's).
+  void Initialise(std::unique_ptr<HapticsBase> haptics);
+  // The stored "haptic_enabled" switch, read from the save store on every call.
   bool Enabled() const;
   void SetEnabled(bool enabled);
   bool Supported() const { return m_supported; }
+  // Reaches the back end only when it exists, is supported and the switch is on.
   void Trigger(HapticType type);
+  // Starts a burst of MEDIUM pulses, each followed by a random wait below
+  // `timeBetweenHapticsBurst`, and returns at once.
   void TriggerBurst(int32_t hapticBurstAmount = 15, float timeBetweenHapticsBurst = 0.1f);
+  // A press on a selectable UI control gives SELECTION feedback.
   void Update() override;
 
  private:
