@@ -1,0 +1,19 @@
+#pragma once
+// Identifier of a screen of the screen stack (stored in each screen resource).
+#include <cstdint>
+
+enum class ScreenID : int32_t {
+  NONE = 0,
+  START_SCREEN = 1,
+  GAMEPLAY_SCREEN = 2,
+  SHOP_SCREEN = 3,
+  CHALLENGES_SCREEN = 4,
+  ENDLESS_CUP_SELECTION_SCREEN = 5,
+  CHALLENGES_MAP_SCREEN = 6,
+  XP_REWARD_SCREEN = 7,
+  RESULT_SCREEN = 8,
+  MULTIPLAYER_LOBBY = 9,
+  MULTIPLAYER_GAMEPLAY_SCREEN = 10,
+  MULTIPLAYER_GAMEOVER_SCREEN = 11,
+  NUM = 12,
+};
