@@ -5,6 +5,9 @@
 #include <memory>
 #include <optional>
 
+#include <nlohmann/json.hpp>
+
+#include "engine/content/ObjectLoader.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -18,6 +21,11 @@ class KitTest : public ::testing::Test {
 
   engine::World& W() { return world->world(); }
   void Step(int frames = 1) { world->Step(frames); }
+  // Builds an object tree from its content description and adds it to the scene (it wakes).
+  engine::SceneObject* Load(const char* json) {
+    engine::ObjectLoader loader("test");
+    return W().ActiveScene()->AttachRoot(loader.LoadObject(nlohmann::json::parse(json)));
+  }
   // A fresh world, as after an app restart; the store keeps its values.
   void Reboot() {
     world.reset();
