@@ -170,13 +170,15 @@ void UpgradeManager::LevelUpEvent(int32_t /*integer*/, int32_t reward) {
   if (PLGameplay::SimpleBank* bank = PLGameplay::SimpleBank::Instance()) bank->AddMoney(int64_t{reward});
 }
 
-void UpgradeManager::RaiseTapMult() {
+void UpgradeManager::TouchArea_Input(PLGameplay::TouchArea::PressType press) {
+  if (press != PLGameplay::TouchArea::PressType::DOWN) return;
   // The floor of a press is 1, not minTapMult: a press never leaves the multiplier below normal speed.
   m_tapMult = Clamp(m_tapMult + m_tapMultIncreasePerTap, 1.0f, maxTapMult);
 }
 
 void UpgradeManager::Awake() {
   PLGameplay::ExperienceManager::LevelUp.Add(this, &UpgradeManager::LevelUpEvent);
+  PLGameplay::TouchArea::Input.Add(this, &UpgradeManager::TouchArea_Input);
 }
 
 void UpgradeManager::Update() {
@@ -187,6 +189,7 @@ void UpgradeManager::Update() {
 void UpgradeManager::OnDestroy() {
   BaseBehaviour::OnDestroy();
   PLGameplay::ExperienceManager::LevelUp.Remove(this, &UpgradeManager::LevelUpEvent);
+  PLGameplay::TouchArea::Input.Remove(this, &UpgradeManager::TouchArea_Input);
 }
 
 void UpgradeManager::SetTrackSettings(UpgradeType type, const TrackSettings& settings) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Event.hpp"
 #include "src/core/base/MonoSingleton.hpp"
+#include "src/input/TouchArea.hpp"
 
 class UpgradeManager : public PLCore::Utils::MonoSingleton<UpgradeManager> {
   ENGINE_OBJECT(UpgradeManager, PLCore::Utils::MonoSingleton<UpgradeManager>)
@@ -95,8 +96,9 @@ class UpgradeManager : public PLCore::Utils::MonoSingleton<UpgradeManager> {
 
   // Handler of the experience level-up broadcast: pays the reward into the bank.
   void LevelUpEvent(int32_t integer, int32_t reward);
-  // A press raises the tap multiplier; the per-frame decay brings it back down.
-  void RaiseTapMult();
+  // Handler of the touch area's broadcast: a press raises the tap multiplier, a
+  // release changes nothing; the per-frame decay brings it back down.
+  void TouchArea_Input(PLGameplay::TouchArea::PressType press);
 
   void Init() override {}
   void Update() override;

@@ -50,7 +50,7 @@ TEST_F(AuthoredTuningTest, UpgradeTuningComesFromTheTemplate) {
   EXPECT_EQ(upgrades.GetLevelToUnlockWorld(), 4);
   EXPECT_EQ(upgrades.GetMinSpeed(), 0.8f);
   EXPECT_EQ(upgrades.GetMaxSpeed(), 2.5f);
-  upgrades.RaiseTapMult();
+  Press();
   EXPECT_FLOAT_EQ(upgrades.TapMult(), 1.1f);
   EXPECT_EQ(upgrades.GetBenefit(Type::SPEED, true), 2.0f) << "3.25 x 1.1 stops at maxSpeedBenefit";
   world.Step();

@@ -21,28 +21,25 @@ class TapMultiplierTest : public UpgradeTest {
     upgrades.SetTapTuning(0.05f, 0.05f, 0.5f, 3.0f, 3.0f);
     return upgrades;
   }
-  static void Press(UpgradeManager& upgrades, int times) {
-    for (int i = 0; i < times; ++i) upgrades.RaiseTapMult();
-  }
 };
 
 TEST_F(TapMultiplierTest, StartsAtOneAndEachPressAddsTheIncrease) {
   UpgradeManager& upgrades = Upgrades();
   EXPECT_EQ(upgrades.TapMult(), 1.0f);
-  Press(upgrades, 3);
+  Press(3);
   EXPECT_FLOAT_EQ(upgrades.TapMult(), 1.15f);
 }
 
 TEST_F(TapMultiplierTest, PressesStopAtTheMaximum) {
   UpgradeManager& upgrades = Upgrades();
-  Press(upgrades, 100);
+  Press(100);
   EXPECT_EQ(upgrades.TapMult(), 3.0f);
   EXPECT_EQ(upgrades.GetNormalisedTapMult(), 1.0f);
 }
 
 TEST_F(TapMultiplierTest, DecayIsPerFrameNotPerSecond) {
   UpgradeManager& upgrades = Upgrades();
-  Press(upgrades, 10);  // 1.5
+  Press(10);  // 1.5
   world.Step(1, 1.0f / 60.0f);
   EXPECT_FLOAT_EQ(upgrades.TapMult(), 1.45f);
   world.Step(1, 0.5f);
@@ -56,7 +53,7 @@ TEST_F(TapMultiplierTest, PressBelowOneLiftsTheMultiplierToOne) {
   upgrades.SetTapTuning(0.05f, 0.1f, 0.5f, 3.0f, 3.0f);
   world.Step(4);
   EXPECT_NEAR(upgrades.TapMult(), 0.6f, 1e-6f);
-  Press(upgrades, 1);
+  Press(1);
   EXPECT_EQ(upgrades.TapMult(), 1.0f) << "0.65 is below a press's floor of 1";
   world.Step(1);
   EXPECT_FLOAT_EQ(upgrades.TapMult(), 0.9f);
@@ -82,7 +79,7 @@ TEST_F(TapMultiplierTest, NormalisedMultiplierSpansTheBounds) {
 TEST_F(TapMultiplierTest, NormalisedMultiplierIsZeroWhenTheBoundsMeet) {
   UpgradeManager& upgrades = Upgrades();
   upgrades.SetTapTuning(0.05f, 0.05f, 2.0f, 2.0f, 3.0f);
-  Press(upgrades, 5);
+  Press(5);
   EXPECT_EQ(upgrades.GetNormalisedTapMult(), 0.0f);
 }
 
@@ -91,7 +88,7 @@ TEST_F(TapMultiplierTest, SpeedFactorIsTheTapScaledBenefitWithinItsCap) {
   upgrades.SetTrackSettings(Type::SPEED, Track(10, 1, 0.5f, 1.5f));  // benefit 2 at level 1
   EXPECT_FLOAT_EQ(upgrades.GetBenefit(Type::SPEED, true), 2.0f);
   upgrades.SetTapTuning(0.5f, 0.05f, 0.5f, 3.0f, 3.0f);
-  Press(upgrades, 2);
+  Press(2);
   EXPECT_EQ(upgrades.TapMult(), 2.0f);
   EXPECT_EQ(upgrades.GetBenefit(Type::SPEED, true), 3.0f) << "4 is above maxSpeedBenefit";
   EXPECT_FLOAT_EQ(upgrades.GetBenefit(Type::SPEED, false), 2.0f);
@@ -105,9 +102,23 @@ TEST_F(TapMultiplierTest, NegativeSpeedFactorClampsToZero) {
   EXPECT_EQ(upgrades.GetBenefit(Type::SPEED, false), -2.0f);
 }
 
+TEST_F(TapMultiplierTest, ReleasesChangeNothing) {
+  UpgradeManager& upgrades = Upgrades();
+  Press(2);
+  PLGameplay::TouchArea::SendInputEvent(PLGameplay::TouchArea::PressType::UP);
+  EXPECT_FLOAT_EQ(upgrades.TapMult(), 1.1f);
+}
+
+TEST_F(TapMultiplierTest, DestroyedManagerStopsListeningToPresses) {
+  UpgradeManager& upgrades = Upgrades();
+  world->Destroy(upgrades.sceneObject());
+  world.Step();
+  EXPECT_FALSE(PLGameplay::TouchArea::Input.HasListeners());
+}
+
 TEST_F(TapMultiplierTest, NewManagerRestartsAtOne) {
   UpgradeManager& upgrades = Upgrades();
-  Press(upgrades, 10);
+  Press(10);
   world->DestroyImmediate(upgrades.sceneObject());
   EXPECT_EQ(Manager().TapMult(), 1.0f);
 }

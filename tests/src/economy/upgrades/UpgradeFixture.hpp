@@ -17,6 +17,7 @@
 #include "src/economy/bank/SimpleBank.hpp"
 #include "src/economy/upgrades/UpgradeManager.hpp"
 #include "src/economy/upgrades/XPManager.hpp"
+#include "src/input/TouchArea.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace upgrade_tests {
@@ -78,6 +79,10 @@ class UpgradeTest : public ::testing::Test {
     PLGameplay::SimpleBank& bank = *PLGameplay::SimpleBank::Instance();
     bank.OverrideMoney(money);
     return bank;
+  }
+  // Presses on the touch area, as the player taps the screen.
+  static void Press(int times = 1) {
+    for (int i = 0; i < times; ++i) PLGameplay::TouchArea::SendInputEvent(PLGameplay::TouchArea::PressType::DOWN);
   }
   static void SetLevel(Type type, int32_t level) { Store().SetInt(UpgradeManager::LevelKey(type), level); }
   engine::AudioSource* MainChannel() { return audio.GetChannelAudioSource(2); }
