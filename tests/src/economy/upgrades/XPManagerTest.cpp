@@ -77,6 +77,14 @@ TEST_F(XPManagerTest, FreshInstallStartsAtLevelZeroWithTheButtonHidden) {
   EXPECT_FALSE(Store().HasKey("CURRENT_LEVEL"));
 }
 
+TEST_F(XPManagerTest, FirstTargetOfZeroOffersTheLevelUpAtOnce) {
+  auto table = Table();
+  table->levelData[0].nextLevelXP = 0;
+  Manager(/*accumulative=*/false, table);
+  EXPECT_TRUE(ButtonShown());
+  EXPECT_EQ(progress.back(), 1.0f) << "an empty span reads full";
+}
+
 TEST_F(XPManagerTest, ReachingTheTargetShowsTheButtonAndKeepsCounting) {
   XPManager& xp = Manager();
   xp.GiveXP(90);
