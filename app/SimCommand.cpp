@@ -8,7 +8,9 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
+#include "app/GameReport.hpp"
 #include "app/ProgressBar.hpp"
+#include "app/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
 
 namespace app {
@@ -24,6 +26,12 @@ const std::vector<OptionSpec>& Options() {
       {"seed", "N", "seed of the random generator (default 1)"},
       {"data-dir", "DIR", "where the settings store lives (default: $XDG_DATA_HOME/hospital)"},
       {"content", "DIR", "content root (default: the content folder of the build)"},
+      {"taps-per-second", "N", "scripted player: taps on the screen per second (default 4, 0: none)"},
+      {"policy", "cheapest|none", "scripted player: buy the cheapest affordable upgrade, or nothing (default cheapest)"},
+      {"no-level-up", "", "scripted player: never press the level-up button"},
+      {"no-player", "", "run without the scripted player"},
+      {"timeline", "FILE", "write a CSV timeline (one row per --timeline-interval seconds)"},
+      {"timeline-interval", "S", "seconds between timeline rows (default 10)"},
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
   };
@@ -49,17 +57,29 @@ int RunSim(const std::vector<std::string>& args) {
     fmt::print("{}", SimHelp());
     return 0;
   }
-  double seconds = 10, minutes = -1, step = 1.0 / 60.0;
+  double seconds = 10, minutes = -1, step = 1.0 / 60.0, taps = 4, timelineInterval = 10;
   long long frames = -1, seed = 1;
   if (!cl.GetDouble("seconds", seconds, error) || !cl.GetDouble("minutes", minutes, error) ||
       !cl.GetDouble("step", step, error) || !cl.GetInt("frames", frames, error) ||
-      !cl.GetInt("seed", seed, error)) {
+      !cl.GetInt("seed", seed, error) || !cl.GetDouble("taps-per-second", taps, error) ||
+      !cl.GetDouble("timeline-interval", timelineInterval, error)) {
     fmt::print(stderr, "hospital sim: {}\n", error);
     return 2;
   }
   if (minutes >= 0) seconds = minutes * 60.0;
   if (step <= 0 || step > 1 || seconds < 0 || (cl.Has("frames") && frames < 0) || seed < 0 || seed > 0xFFFFFFFFLL) {
     fmt::print(stderr, "hospital sim: --step must be in (0, 1], --seconds, --frames and --seed not negative\n");
+    return 2;
+  }
+  PlayerOptions player;
+  player.tapsPerSecond = static_cast<float>(taps);
+  player.pressLevelUp = !cl.Has("no-level-up");
+  if (auto policy = cl.Get("policy"); policy && !ParsePolicy(*policy, player.policy)) {
+    fmt::print(stderr, "hospital sim: --policy must be 'cheapest' or 'none', got '{}'\n", *policy);
+    return 2;
+  }
+  if (taps < 0 || timelineInterval <= 0) {
+    fmt::print(stderr, "hospital sim: --taps-per-second must not be negative, --timeline-interval must be positive\n");
     return 2;
   }
   if (cl.Has("verbose")) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
@@ -70,22 +90,34 @@ int RunSim(const std::vector<std::string>& args) {
   options.dataDir = cl.Get("data-dir").value_or("");
   options.contentRoot = cl.Get("content").value_or("");
   options.seed = static_cast<uint32_t>(seed);
+  // The report listens before the scene loads, so it hears the stored balance.
+  GameReport report;
+  if (auto timeline = cl.Get("timeline"); timeline && !report.OpenTimeline(*timeline, timelineInterval, error)) {
+    fmt::print(stderr, "hospital sim: {}\n", error);
+    return 1;
+  }
   GameHost host;
   if (!host.Start(options, error)) {
     fmt::print(stderr, "hospital sim: {}\n", error);
     return 1;
   }
 
+  std::unique_ptr<ScriptedPlayer> scripted;
+  if (!cl.Has("no-player")) scripted = std::make_unique<ScriptedPlayer>(host.world(), player);
   ProgressBar progress(total, isatty(STDERR_FILENO) != 0);
   const auto started = std::chrono::steady_clock::now();
   const int errorsBefore = engine::Log::ErrorCount();
   for (long long f = 0; f < total; ++f) {
+    if (scripted) scripted->BeforeFrame();
     host.world().Step(static_cast<float>(step));
+    report.AfterFrame(host.world().clock().time);
     progress.Update(f + 1);
   }
   progress.Finish();
   const double gameSeconds = host.world().clock().time;
   const std::size_t liveObjects = host.world().LiveObjectCount();
+  if (report.GameFound()) report.Print(gameSeconds);
+  scripted.reset();
   host.Quit();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 

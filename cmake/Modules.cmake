@@ -32,6 +32,7 @@ function(hospital_module name)
     target_link_libraries(${name} PUBLIC ${lib})
   endforeach()
   set_property(GLOBAL PROPERTY HOSPITAL_DEPS_${name} "${M_DEPS};${M_LINK_WITH}")
+  set_property(GLOBAL APPEND PROPERTY HOSPITAL_ALL_MODULES ${name})
 endfunction()
 
 function(_hospital_collect out)

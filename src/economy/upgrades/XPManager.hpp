@@ -40,6 +40,7 @@ class XPManager : public PLCore::Utils::MonoSingleton<XPManager> {
   const PLGameplay::ExpData* GetExperience() const { return m_xpData.get(); }
 
   void SetButton(engine::SceneObject* button) { m_button = engine::Ref<engine::SceneObject>(button); }
+  engine::SceneObject* Button() const { return m_button.get(); }
   void SetXPData(engine::AssetRef<PLGameplay::ExpData> data) { m_xpData = std::move(data); }
   void SetAccumulativeXP(bool on) { m_accumulativeXP = on; }
 

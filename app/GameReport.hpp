@@ -1,0 +1,61 @@
+#pragma once
+// Watches a headless run of the game through its broadcasts and keeps the figures
+// the sim prints: time to the first purchase, to each room and to the big hospital;
+// money, levels and patients cured; income over time; and a money balance check.
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+
+namespace app {
+
+class GameReport {
+ public:
+  GameReport();
+  ~GameReport();
+  GameReport(const GameReport&) = delete;
+  GameReport& operator=(const GameReport&) = delete;
+
+  // Opens the CSV timeline (one row every `interval` seconds); false if it cannot.
+  bool OpenTimeline(const std::string& path, double interval, std::string& error);
+  void AfterFrame(double gameSeconds);
+  void Print(double gameSeconds) const;
+  bool GameFound() const;
+
+ private:
+  struct Sample {
+    double time;
+    int64_t earned;
+  };
+  void OnMoney(int64_t balance);
+  void OnLevelUp(int32_t level, int32_t reward);
+  void OnUpgraded(int32_t type, int32_t level);
+  void WriteRow(double time);
+  double IncomePerMinute(double from, double to) const;
+  int32_t PatientsCured() const;
+
+  engine::EventToken moneyToken_, levelUpToken_, upgradedToken_, unlockToken_;
+  bool sawBalance_ = false;
+  int64_t lastBalance_ = 0;
+  int64_t startBalance_ = 0;
+  int64_t payments_ = 0;
+  int64_t rewards_ = 0;
+  int64_t purchases_ = 0;
+  int64_t increases_ = 0;
+  int32_t deposits_ = 0;
+  int32_t rewardDeposits_ = 0;
+  int32_t levelUps_ = 0;
+  double now_ = 0;
+  double firstPurchase_ = -1;
+  double bigHospital_ = -1;
+  std::vector<double> roomOpened_;
+  std::vector<double> levelUpTimes_;
+  std::vector<Sample> samples_;
+  std::FILE* timeline_ = nullptr;
+  double timelineInterval_ = 10;
+  double nextRow_ = 0;
+};
+
+}  // namespace app

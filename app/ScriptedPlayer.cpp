@@ -1,0 +1,88 @@
+#include "app/ScriptedPlayer.hpp"
+
+#include <limits>
+
+#include "engine/core/Screen.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/ScriptedInput.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "src/economy/upgrades/UpgradeManager.hpp"
+#include "src/economy/upgrades/XPManager.hpp"
+#include "src/hud/buttons/UpgradeButton.hpp"
+
+namespace app {
+
+namespace {
+// Purchases and level-ups are decided a few times per second, not every frame,
+// so a press and its release never overlap.
+constexpr double kDecisionInterval = 0.25;
+}  // namespace
+
+bool ParsePolicy(const std::string& text, PlayerOptions::Policy& out) {
+  if (text == "cheapest") {
+    out = PlayerOptions::Policy::Cheapest;
+    return true;
+  }
+  if (text == "none") {
+    out = PlayerOptions::Policy::None;
+    return true;
+  }
+  return false;
+}
+
+ScriptedPlayer::ScriptedPlayer(engine::World& world, PlayerOptions options)
+    : world_(world), options_(options), input_(engine::ScriptedInput::Install(world)) {}
+
+bool ScriptedPlayer::TapObject(engine::SceneObject* object) {
+  if (!object || !object->activeInHierarchy()) return false;
+  auto* rect = dynamic_cast<engine::RectTransform*>(object->transform());
+  if (!rect) return false;
+  engine::Rect r = rect->screenRect();
+  if (r.width <= 0 || r.height <= 0) return false;
+  input_.Tap(r.x + r.width * 0.5f, r.y + r.height * 0.5f);
+  return true;
+}
+
+void ScriptedPlayer::TapScreen() {
+  // The middle of the screen: the touch area behind the HUD.
+  input_.Tap(static_cast<float>(engine::Screen::width()) * 0.5f,
+             static_cast<float>(engine::Screen::height()) * 0.5f);
+}
+
+bool ScriptedPlayer::BuyCheapest() {
+  UpgradeManager* upgrades = UpgradeManager::RegisteredInstance();
+  if (!upgrades) return false;
+  UpgradeButton* best = nullptr;
+  int64_t bestCost = std::numeric_limits<int64_t>::max();
+  for (UpgradeButton* button : world_.FindObjectsOfType<UpgradeButton>()) {
+    auto type = button->Type();
+    if (!upgrades->CanAfford(type) || upgrades->IsAtLevelCap(type)) continue;
+    int64_t cost = upgrades->GetCost(type);
+    if (cost < bestCost) {
+      bestCost = cost;
+      best = button;
+    }
+  }
+  return best && TapObject(best->sceneObject());
+}
+
+bool ScriptedPlayer::PressLevelUp() {
+  XPManager* xp = XPManager::RegisteredInstance();
+  return xp && TapObject(xp->Button());
+}
+
+void ScriptedPlayer::BeforeFrame() {
+  const double now = world_.clock().time;
+  // One tap (press, then release next frame) at a time; decisions take turns with taps.
+  if (now >= nextDecisionAt_) {
+    nextDecisionAt_ = now + kDecisionInterval;
+    if (options_.pressLevelUp && PressLevelUp()) return;
+    if (options_.policy == PlayerOptions::Policy::Cheapest && BuyCheapest()) return;
+  }
+  if (options_.tapsPerSecond > 0 && now >= nextTapAt_) {
+    nextTapAt_ = now + 1.0 / options_.tapsPerSecond;
+    TapScreen();
+  }
+}
+
+}  // namespace app
