@@ -127,7 +127,9 @@ void XPBar::ShowFill(float fill) {
 void XPBar::PlayBarState(float shownFill) {
   PLCore::UI::UIAnimator* anim = m_anim.get();
   if (!anim) return;
+  static const std::string kLevelUp(ANIM_XPBARLEVELUP);
+  static const std::string kIdle(ANIM_XPBARIDLE);
   const bool full = std::fabs(shownFill - 1.0f) < std::numeric_limits<float>::denorm_min();
   // The already-playing test keeps a running state from restarting every step.
-  anim->PlayAnimation(std::string(full ? ANIM_XPBARLEVELUP : ANIM_XPBARIDLE), {}, 0.0f, true);
+  anim->PlayAnimation(full ? kLevelUp : kIdle, {}, 0.0f, true);
 }

@@ -140,6 +140,14 @@ TEST_F(XPBarTest, UpdateDuringAGlideRestartsFromThePreviousTarget) {
   ExpectSequence(Glide(40), {0.52f, 0.54f, 0.55f});
 }
 
+TEST_F(XPBarTest, ZeroDivisorClosesTheDistanceInsteadOfFillingTheBar) {
+  XPManager& xp = Experience(0, 20);
+  Bar("Prefabs/XPBarNoDivisor");
+  xp.GiveXP(40);
+  EXPECT_EQ(Glide(20), std::vector<float>{0.6f});
+  EXPECT_EQ(BarState(), "XPBarIdle");
+}
+
 TEST_F(XPBarTest, RepeatedProgressChangesNothingVisible) {
   XPManager& xp = Experience(0, 20);
   Bar();
