@@ -129,7 +129,10 @@ void Patient::MoveUpQueue() {
 
 bool Patient::MayStepInQueue(engine::Vec3 dir) const {
   engine::RaycastHit hit;
-  if (!engine::Physics::Raycast(transform()->position(), dir, engine::Physics::kInfinity, &hit)) return true;
+  // Only bodies block the line: a trigger volume (the exit, a door sensor) must not hide the patient ahead.
+  if (!engine::Physics::Raycast(transform()->position(), dir, engine::Physics::kInfinity, &hit,
+                                engine::Physics::kAllLayers, engine::QueryTriggers::Ignore))
+    return true;
   engine::Collider* collider = hit.collider.get();
   const Patient* ahead = collider ? collider->sceneObject()->GetComponent<Patient>() : nullptr;
   if (!ahead) return true;
