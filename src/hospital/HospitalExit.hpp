@@ -1,0 +1,15 @@
+#pragma once
+// The trigger volume at the way out. Every patient that walks into it shows its
+// money effect and is paid for (money and experience), with the coin sound and a
+// heavy vibration. Only healed patients on their exit path come this way.
+#include "engine/core/Behaviour.hpp"
+
+class HospitalExit : public engine::Behaviour {
+  ENGINE_OBJECT(HospitalExit, engine::Behaviour)
+ public:
+  void OnTriggerEnter(engine::Collider& other) override;
+
+ private:
+  static void PlayCoinSound();
+  static void Vibrate();
+};
