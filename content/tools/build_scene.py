@@ -1,0 +1,113 @@
+"""The one game scene: start-up first, then everything it activates in order."""
+from content_lib import *
+from build_world import EXIT_GATE, SPECIALTY_COLOURS
+
+# Start-up activates these, in this order, once every service exists.
+EXECUTION_ORDER = ["eventSystem", "mainCamera", "canvas", "bank", "screenManager", "upgradeManager",
+                   "xpManager", "hospitalManager", "gameManager", "queue", "smallHospital", "hospitalExit"]
+
+UPGRADE_TUNING = {
+    "m_hospitalSizeSettings": {"cost": {"startingValue": 90, "multiplier": 170},
+                               "benefit": {"startingValue": 1, "multiplier": 1},
+                               "levelSettings": {"isCapped": True, "levelCap": 9}},
+    "m_priceSettings": {"cost": {"startingValue": 15, "multiplier": 10},
+                        "benefit": {"startingValue": 3, "multiplier": 2},
+                        "levelSettings": {"isCapped": False, "levelCap": 0}},
+    "m_speedSettings": {"cost": {"startingValue": 20, "multiplier": 12},
+                        "benefit": {"startingValue": 1.5, "multiplier": 0.25},
+                        "levelSettings": {"isCapped": True, "levelCap": 15}},
+    "m_levelToUnlockWorld": 4,
+    "m_defaultLevel": 1,
+    "m_tapMultIncreasePerTap": 0.1,
+    "m_tapMultDecreasePerFrame": 0.004,
+    "maxTapMult": 2.0,
+    "minTapMult": 1.0,
+    "maxSpeedBenefit": 10,
+}
+STARTING_MONEY = 25
+SMALL_VIEW = (3, 28, -21.5)
+WIDE_VIEW = (3, 40, -25.6)
+
+
+def ease_in_out():
+    return {"keys": [{"time": 0, "value": 0, "inTangent": 0, "outTangent": 0},
+                     {"time": 1, "value": 1, "inTangent": 0, "outTangent": 0}]}
+
+
+def inactive(o):
+    o["active"] = False
+    return o
+
+
+def level_up_button():
+    # Lives on the scene canvas beside the experience bar: the experience manager
+    # shows and hides it, and the gameplay screen is only cloned at run time.
+    return obj("LevelUpButton", [
+        image("levelUpImage", "#FFC93C", hit=True),
+        animator("levelUpAnimator", "Animations/UI/LevelUpButton"),
+        button("levelUpClick", "xpManagerComponent", "OnLevelUpPressed")],
+        [label("Text", "levelUpText", "LEVEL UP!", stretch(), size=40, bold=True, color="#1B2430")],
+        ident="levelUpButton", active=False,
+        transform=rect((0.5, 1), pos=(425, -190), size=(190, 110)))
+
+
+def scene():
+    objects = [
+        obj("Bootstrap", [comp("PLCore.Bootstrap", "bootstrap",
+                               m_coreUIInterface=ref("coreUIInterface"), m_audioInterface=ref("audioInterface"),
+                               m_sceneExecutionOrder=[ref(i) for i in EXECUTION_ORDER])]),
+        {"template": "Prefabs/Audio/AudioInterface", "name": "AudioInterface",
+         "overrides": [{"component": "PLAudio.Interface.AudioInterface", "id": "audioInterface"}]},
+        obj("CoreUIInterface", [comp("PLCore.Interface.CoreUIInterface", "coreUIInterface",
+                                     m_templateInfoPopUp=template("Prefabs/Popups/PopUpInfo"),
+                                     m_templateForceConnectionPopUp=template("Prefabs/Popups/PopUpForceConnection"),
+                                     m_canvas=ref("canvasComponent"))]),
+        inactive(obj("EventSystem", [comp("UI.EventSystem"), comp("AudioAutoButton")], ident="eventSystem")),
+        inactive(obj("Main Camera", [
+            comp("Engine.Camera", m_fieldOfView=60, m_nearClipPlane=0.3, m_farClipPlane=200,
+                 m_backgroundColor=[0.55, 0.75, 0.9, 1]),
+            comp("CameraController", m_zoomCurve=ease_in_out(), m_zoomOutPos=list(WIDE_VIEW))],
+            ident="mainCamera", transform=place(SMALL_VIEW, (50, 0, 0)))),
+        obj("Sun", [comp("Engine.Light", m_color=[1, 0.97, 0.9, 1], m_intensity=1, m_ambientColor=[0.4, 0.42, 0.45, 1])],
+            transform=place((0, 20, 0), (50, -30, 0))),
+        inactive(obj("Canvas", [
+            comp("UI.Canvas", "canvasComponent"),
+            comp("UI.CanvasScaler", uiScaleMode=1, referenceResolution=[1080, 1920], screenMatchMode=0,
+                 matchWidthOrHeight=0.5)], [
+            # Behind everything else on the canvas: a press anywhere the HUD leaves free.
+            obj("TouchArea", [image("touchImage", "#FFFFFF00", hit=True), comp("PLGameplay.TouchArea")],
+                transform=stretch()),
+            level_up_button()],
+            ident="canvas", transform={"type": "UI.RectTransform"})),
+        inactive(obj("Bank", [comp("PLGameplay.SimpleBank")], ident="bank")),
+        inactive(obj("ScreenManager", [comp("UI.ScreenManager")], ident="screenManager")),
+        inactive(obj("UpgradeManager", [comp("UpgradeManager", **UPGRADE_TUNING)], ident="upgradeManager")),
+        inactive(obj("XPManager", [comp("XPManager", "xpManagerComponent", m_button=ref("levelUpButton"),
+                                        m_xpData="Economy/HospitalLevels", m_accumulativeXP=False)],
+                     ident="xpManager")),
+        inactive(obj("HospitalManager", [comp("HospitalManager", m_bigHospital=template("Prefabs/Hospital/BigHospital"),
+                                              m_drColour=[{"specialty": s, "colour": c} for s, c in SPECIALTY_COLOURS.items()])],
+                     ident="hospitalManager")),
+        inactive(obj("GameManager", [comp("GameManager", m_canvas=ref("canvasComponent"), m_startingMoney=STARTING_MONEY)],
+                     ident="gameManager")),
+        inactive(obj("Queue", [comp("Queue", m_spawnPoint=ref("spawnPoint"), m_patient=template("Prefabs/Characters/Patient"),
+                                    m_maxPatients=20, m_startSpawnTime=2.0)],
+                     [obj("Spawn point", ident="spawnPoint", transform=place((0, 0, -18)))],
+                     ident="queue")),
+        {"template": "Prefabs/Hospital/SmallHospital", "name": "Small hospital", "id": "smallHospital", "active": False},
+        inactive(obj("Hospital exit", [
+            comp("Engine.BoxCollider", m_isTrigger=True, m_size=[1, 2, 3]),
+            comp("HospitalExit"),
+            comp("Engine.MeshFilter", m_shape="Box", m_size=[1, 0.05, 3]),
+            comp("Engine.MeshRenderer", m_material="Materials/Exit")],
+            ident="hospitalExit", transform=place(EXIT_GATE))),
+    ]
+    return {"objects": objects}
+
+
+def main():
+    write_json("scenes/Main.json", scene())
+
+
+if __name__ == "__main__":
+    main()

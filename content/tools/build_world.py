@@ -1,0 +1,233 @@
+"""The hospital's 3D content: the patient and doctor templates with their
+animations, the small and the big hospital layouts. Primitive shapes only;
+colours tell the specialties apart."""
+from content_lib import *
+
+BIG_HEAD, HULKINGS_DISEASE, LOW_POWER = 0, 1, 2
+SPECIALTY_NAMES = {BIG_HEAD: "BigHead", HULKINGS_DISEASE: "Hulk", LOW_POWER: "LowPower"}
+SPECIALTY_COLOURS = {BIG_HEAD: [0.25, 0.5, 1.0, 1], HULKINGS_DISEASE: [0.3, 0.8, 0.3, 1], LOW_POWER: [1.0, 0.82, 0.2, 1]}
+# Treatment sounds by number (AudioSoundList.RuziRazazoroSound).
+SND_DEFLATE, SND_NEEDLE, SND_HULK, SND_ZAP = 0, 1, 2, 3
+CURE_LENGTH = 2.0
+QUEUE_FRONT = (0, 0, 0)
+EXIT_GATE = (14, 0.5, 1)
+
+
+def material(path, colour):
+    write_asset("Materials/" + path, "Engine.Material", {"m_color": colour})
+    return "Materials/" + path
+
+
+def shape(name, kind, pos=(0, 0, 0), colour_material=None, rot=None, **size):
+    fields = {"m_shape": kind}
+    fields.update(size)
+    parts = [comp("Engine.MeshFilter", **fields), comp("Engine.MeshRenderer", m_material=colour_material)]
+    return obj(name, parts, transform=place(pos, rot))
+
+
+def spline(ident, waypoints):
+    """A path through waypoints, one straight cubic per leg, in world units."""
+    points = [list(waypoints[0])]
+    for a, b in zip(waypoints, waypoints[1:]):
+        for f in (1 / 3, 2 / 3):
+            points.append([round(a[i] + (b[i] - a[i]) * f, 4) for i in range(3)])
+        points.append(list(b))
+    modes = [0] * len(waypoints)
+    return comp("PLGameplay.Spline", ident, m_points=points, m_modes=modes, m_isInWorldSpace=True)
+
+
+# ---- animations --------------------------------------------------------------------
+
+def scales(head=1.0, body=(1, 1, 1)):
+    return [track("Body/Head", "localScale", [(0, (head, head, head))]),
+            track("Body", "localScale", [(0, body)])]
+
+
+def bob(length, height, base=0.9):
+    return track("Body", "localPosition", [(0, (0, base, 0)), (length / 2, (0, base + height, 0)), (length, (0, base, 0))])
+
+
+def write_patient_animations():
+    write_asset("Animations/Characters/Patient", "Engine.AnimatorController", controller([
+        {"name": "Base Layer", "defaultState": "char_idle_ill", "states": [
+            state("char_idle_ill", "idle"), state("char_walk_ill", "walk"), state("char_walk_healed", "healed"),
+            state("character_cure_big_head", "cureBigHead"), state("character_cure_hulk", "cureHulk"),
+            state("character_cure_low_power", "cureLowPower")]},
+        {"name": "Big Head", "defaultState": "New State", "states": [state("New State"), state("char_big_head", "bigHead")]},
+        {"name": "Hulk", "defaultState": "New State", "states": [state("New State"), state("char_hulk", "hulk")]}], [
+        clip("idle", 1.2, True, scales() + [bob(1.2, 0.03)]),
+        clip("walk", 0.5, True, scales() + [bob(0.5, 0.1)]),
+        clip("healed", 0.4, True, scales() + [bob(0.4, 0.18)]),
+        clip("cureBigHead", CURE_LENGTH, tracks=[
+            track("Body/Head", "localScale", [(0, (1.8, 1.8, 1.8)), (0.6, (1.9, 1.9, 1.9)), (1.6, (1, 1, 1))]),
+            track("Body", "localScale", [(0, (1, 1, 1))])]),
+        clip("cureHulk", CURE_LENGTH, tracks=[
+            track("Body/Head", "localScale", [(0, (1, 1, 1)), (0.5, (1.2, 1.2, 1.2)), (1.0, (1, 1, 1)), (1.5, (1.2, 1.2, 1.2)), (2, (1, 1, 1))]),
+            track("Body", "localScale", [(0, (1, 1, 1))])]),
+        clip("cureLowPower", CURE_LENGTH, tracks=scales() + [track("Body", "localPosition", [
+            (0, (0, 0.9, 0)), (0.2, (0.08, 1.0, 0)), (0.4, (-0.08, 0.9, 0)), (0.6, (0.08, 1.05, 0)),
+            (0.8, (-0.08, 0.9, 0)), (1.2, (0, 1.2, 0)), (2, (0, 0.9, 0))])]),
+        clip("bigHead", 1, True, [track("Body/Head", "localScale", [(0, (1.8, 1.8, 1.8)), (0.5, (1.9, 1.9, 1.9)), (1, (1.8, 1.8, 1.8))])]),
+        clip("hulk", 1, True, [track("Body", "localScale", [(0, (1.6, 1.2, 1.6)), (0.5, (1.7, 1.25, 1.7)), (1, (1.6, 1.2, 1.6))])])]))
+
+
+def write_doctor_animations():
+    write_asset("Animations/Characters/Doctor", "Engine.AnimatorController", controller([
+        {"name": "Base Layer", "defaultState": "doc_idle", "states": [
+            state("doc_idle", "idle"), state("doc_idle_hulk", "idle"), state("doc_idle_low_power", "idle"),
+            state("doc_cure_big_head", "cureBigHead"), state("doc_cure_hulk", "cureHulk"),
+            state("doc_cure_low_power", "cureLowPower")]}], [
+        clip("idle", 1.5, True, [track("Body", "localEulerAngles", [(0, (0, -10, 0)), (0.75, (0, 10, 0)), (1.5, (0, -10, 0))])]),
+        clip("cureBigHead", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.5, (20, 0, 0)), (1.5, (20, 0, 0)), (2, (0, 0, 0))])],
+             events=[{"time": 0.5, "function": "PlaySFX", "int": SND_NEEDLE}, {"time": 1.0, "function": "PlaySFX", "int": SND_DEFLATE}]),
+        clip("cureHulk", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.4, (0, 0, 15)), (0.8, (0, 0, -15)), (1.2, (0, 0, 15)), (2, (0, 0, 0))])],
+             events=[{"time": 0.6, "function": "PlaySFX", "int": SND_HULK}]),
+        clip("cureLowPower", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.3, (0, 30, 0)), (1.7, (0, 30, 0)), (2, (0, 0, 0))])],
+             events=[{"time": 0.4, "function": "PlaySFX", "int": SND_ZAP}])]))
+
+
+# ---- characters ----------------------------------------------------------------------
+
+def write_patient():
+    skin = material("PatientSkin", [0.95, 0.8, 0.7, 1])
+    coin = material("Coin", [1.0, 0.8, 0.1, 1])
+    write_template("Prefabs/Characters/Patient", obj("Patient", [
+        animator("animator", "Animations/Characters/Patient"),
+        ui_animator("anim", ["character_cure_big_head", "character_cure_hulk", "character_cure_low_power"], "animator"),
+        # Centred on the feet: the queue's ray runs along the floor.
+        comp("Engine.SphereCollider", "collider", m_center=[0, 0, 0], m_radius=0.45),
+        comp("Engine.ParticleSystem", "sweat", m_looping=True, m_rateOverTime=3, m_startLifetime=0.6,
+             m_startSpeed=1, m_startSize=0.08, m_startColor=[0.6, 0.8, 1, 0.8], m_gravityModifier=0.5, m_maxParticles=12),
+        comp("Patient", "patient", m_ailment=BIG_HEAD, m_anim=ref("anim"), m_moneyVFX=ref("money"))], [
+        obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.35, m_height=1.2,
+                          m_material="Materials/PatientBody")], [
+            obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3),
+                         comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 0.85, 0)))],
+            transform=place((0, 0.9, 0))),
+        obj("MoneyVFX", [comp("Engine.MeshFilter", m_shape="Cylinder", m_radius=0.3, m_height=0.08),
+                         comp("Engine.MeshRenderer", m_material=coin),
+                         comp("Engine.ParticleSystem", m_looping=False, m_duration=0.5, m_rateOverTime=0,
+                              m_bursts=[{"time": 0, "count": 12}], m_startLifetime=0.8, m_startSpeed=3,
+                              m_startSize=0.15, m_startColor=[1, 0.85, 0.2, 1], m_gravityModifier=1, m_maxParticles=12)],
+            ident="money", active=False, transform=place((0, 2.6, 0), (90, 0, 0)))]))
+    material("PatientBody", [1, 1, 1, 1])
+
+
+def write_doctor(specialty):
+    name = SPECIALTY_NAMES[specialty]
+    coat = material("DoctorCoat", [1, 1, 1, 1])
+    skin = material("DoctorSkin", [0.9, 0.72, 0.6, 1])
+    children = [obj("Model", [
+        animator("animator", "Animations/Characters/Doctor"),
+        ui_animator("anim", ["doc_idle", "doc_cure_big_head", "doc_idle_hulk", "doc_cure_hulk",
+                             "doc_idle_low_power", "doc_cure_low_power"], "animator"),
+        comp("AnimSound", "sounds")], [
+        obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.38, m_height=1.7, m_material=coat)], [
+            obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3),
+                         comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 1.05, 0)))],
+            transform=place((0, 0.85, 0)))])]
+    if specialty == HULKINGS_DISEASE:
+        # Where a hulk patient stands for the treatment: inside the room's chamber.
+        children.append(obj("Chamber and door test", transform=place((-1.6, 0, 0.8))))
+    write_template("Prefabs/Characters/Doctor" + name, obj("Doctor " + name, [
+        comp("Doctor", "doctor", m_speciality=specialty)], children))
+
+
+# ---- rooms and layouts --------------------------------------------------------------
+
+def room(key, specialty, centre, facing_left, entrance, exit_path):
+    """One treatment room: walls, its machine, the doctor, both paths and the
+    opening puff; inactive until the hospital opens it."""
+    cx, _, cz = centre
+    s = SPECIALTY_NAMES[specialty]
+    wall = "Materials/Wall" + s
+    side = -1 if facing_left else 1
+    parts = [
+        shape("Floor", "Plane", (cx, 0.01, cz), "Materials/RoomFloor", m_size=[5, 1, 5]),
+        shape("Back wall", "Box", (cx, 0.75, cz + 2.5), wall, m_size=[5, 1.5, 0.2]),
+        shape("Side wall", "Box", (cx + side * 2.5, 0.75, cz), wall, m_size=[0.2, 1.5, 5]),
+    ]
+    if specialty == BIG_HEAD:
+        parts.append(shape("Needle stand", "Cylinder", (cx - 1.2, 0.6, cz + 1.2), "Materials/Machine", m_radius=0.15, m_height=1.2))
+    elif specialty == HULKINGS_DISEASE:
+        parts.append(shape("Chamber", "Cylinder", (cx - 0.1, 1.1, cz + 0.8), "Materials/Glass", m_radius=0.7, m_height=2.2))
+    else:
+        parts.append(shape("Zap machine", "Box", (cx - 1.2, 0.7, cz + 1.4), "Materials/Machine", m_size=[1, 1.4, 0.8]))
+    parts.append({"template": "Prefabs/Characters/Doctor" + s, "name": "Doctor", "id": key + "DoctorObject",
+                  "transform": {"position": [cx + 1.5, 0, cz]},
+                  "overrides": [{"component": "Doctor", "id": key + "Doctor", "fields": {
+                      "m_entranceSpline": ref(key + "Entrance"), "m_exitSpline": ref(key + "Exit")}}]})
+    parts.append(obj("Entrance path", [spline(key + "Entrance", entrance)]))
+    parts.append(obj("Exit path", [spline(key + "Exit", exit_path)]))
+    parts.append(obj("Opening puff", [comp("Engine.ParticleSystem", m_looping=False, m_duration=1, m_rateOverTime=0,
+                                           m_bursts=[{"time": 0, "count": 40}], m_startLifetime=1.2, m_startSpeed=2.5,
+                                           m_startSize=0.6, m_startColor=[0.95, 0.95, 0.95, 0.9], m_gravityModifier=-0.2,
+                                           m_maxParticles=40)],
+                     ident=key + "Puff", active=False, transform=place((cx, 0.5, cz))))
+    return obj("Room " + key[4:] + " " + s, [comp("Upgrade", key + "Upgrade", m_doctor=ref(key + "Doctor"), m_vfx=ref(key + "Puff"))],
+               parts, ident=key, active=False)
+
+
+def small_hospital():
+    rooms = []
+    order = [(BIG_HEAD, -6), (HULKINGS_DISEASE, 0), (LOW_POWER, 6)]
+    for i, (specialty, x) in enumerate(order):
+        spot = (x, 0, 8)
+        entrance = [QUEUE_FRONT, (0, 0, 3), (x, 0, 5), spot]
+        exit_path = [spot, (x, 0, 10.8), (x + 1.5 if x < 6 else x + 3.5, 0, 12), (11, 0, 12), (11, 0, 2.5), (12, 0, 1), (17, 0, 1)]
+        if x == 6:
+            exit_path = [spot, (6, 0, 10.8), (9.5, 0, 12), (11, 0, 12), (11, 0, 2.5), (12, 0, 1), (17, 0, 1)]
+        rooms.append(room("room" + str(i), specialty, (x, 0, 8), False, entrance, exit_path))
+    return obj("Small hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(3)])],
+               [shape("Ground", "Plane", (3, 0, 4), "Materials/Ground", m_size=[30, 1, 22])] + rooms)
+
+
+def big_hospital():
+    # Two wings along a corridor from the queue; opening order alternates the wings
+    # and cycles the specialties.
+    places = []
+    for row in range(5):
+        places.append((-6, 6 + 6 * row))
+        if row < 4:
+            places.append((6, 6 + 6 * row))
+    rooms = []
+    for i, (x, z) in enumerate(places):
+        specialty = i % 3
+        spot = (x, 0, z)
+        door = (x - 3.2 if x < 0 else x + 3.2, 0, z)
+        entrance = [QUEUE_FRONT, (0, 0, 2), (0, 0, z), (x * 0.6, 0, z), spot]
+        if x < 0:
+            exit_path = [spot, (x, 0, z + 1.5), (-10, 0, z + 1.5), (-10, 0, 2.5), (12.5, 0, 2.5), (12.5, 0, 1), (17, 0, 1)]
+        else:
+            exit_path = [spot, (x, 0, z + 1.5), (10, 0, z + 1.5), (12.5, 0, z), (12.5, 0, 1), (17, 0, 1)]
+        del door
+        rooms.append(room("room" + str(i), specialty, (x, 0, z), x > 0, entrance, exit_path))
+    return obj("Big hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(len(places))])],
+               [shape("Ground", "Plane", (3, 0, 15), "Materials/Ground", m_size=[34, 1, 44]),
+                shape("Corridor", "Plane", (0, 0.005, 16), "Materials/RoomFloor", m_size=[3, 1, 30])] + rooms)
+
+
+def write_materials():
+    for specialty, name in SPECIALTY_NAMES.items():
+        r, g, b, a = SPECIALTY_COLOURS[specialty]
+        material("Wall" + name, [0.55 + r * 0.45, 0.55 + g * 0.45, 0.55 + b * 0.45, 1])
+    material("RoomFloor", [0.85, 0.85, 0.8, 1])
+    material("Ground", [0.45, 0.6, 0.45, 1])
+    material("Machine", [0.5, 0.5, 0.55, 1])
+    material("Glass", [0.7, 0.9, 1.0, 0.5])
+    material("Exit", [0.9, 0.3, 0.3, 0.4])
+
+
+def main():
+    write_materials()
+    write_patient_animations()
+    write_doctor_animations()
+    write_patient()
+    for specialty in SPECIALTY_NAMES:
+        write_doctor(specialty)
+    write_template("Prefabs/Hospital/SmallHospital", small_hospital())
+    write_template("Prefabs/Hospital/BigHospital", big_hospital())
+
+
+if __name__ == "__main__":
+    main()

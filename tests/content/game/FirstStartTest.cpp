@@ -1,0 +1,60 @@
+// The real scene on a first start and the starts after it: it loads and runs
+// without an error, grants the starting money once, shows the gameplay screen and
+// loops the main music on the music channel.
+#include <gtest/gtest.h>
+
+#include "engine/audio/AudioSource.hpp"
+#include "src/audio/AudioManager.hpp"
+#include "src/audio/AudioSoundList.hpp"
+#include "src/core/game/GameManager.hpp"
+#include "src/core/game/GameScreen.hpp"
+#include "src/core/screens/ScreenManager.hpp"
+#include "src/core/startup/Bootstrap.hpp"
+#include "src/economy/bank/SimpleBank.hpp"
+#include "tests/content/game/MainScene.hpp"
+
+namespace game_content {
+namespace {
+
+using FirstStart = MainScene;
+
+TEST_F(FirstStart, LoadsAndRunsAMinuteWithoutAnError) {
+  Start();
+  StepSeconds(60);
+  EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+TEST_F(FirstStart, GrantsTheStartingMoneyOnceAndShowsTheGameplayScreen) {
+  Start();
+  ASSERT_NE(GameManager::RegisteredInstance(), nullptr);
+  const int64_t startingMoney = GameManager::RegisteredInstance()->StartingMoney();
+  EXPECT_GT(startingMoney, 0);
+  EXPECT_EQ(PLGameplay::SimpleBank::Instance()->Money(), startingMoney);
+  EXPECT_EQ(engine::SettingsStore::Instance().GetInt("given_money"), 1);
+
+  UI::ScreenManager* screens = UI::ScreenManager::RegisteredInstance();
+  ASSERT_NE(screens, nullptr);
+  ASSERT_EQ(screens->GetScreenStackCount(), 1);
+  EXPECT_NE(dynamic_cast<GameScreen*>(screens->GetCurrentScreen()), nullptr);
+  EXPECT_EQ(screens->GetCurrentScreen()->GetScreenID(), ScreenID::GAMEPLAY_SCREEN);
+
+  Start();  // the app again, over the same store
+  EXPECT_EQ(PLGameplay::SimpleBank::Instance()->Money(), startingMoney);
+  EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+TEST_F(FirstStart, LoopsTheMainMusicOnTheMusicChannel) {
+  Start();
+  PLAudio::AudioManager* audio = PLCore::Bootstrap::Instance()->GetAudioManager();
+  ASSERT_NE(audio, nullptr);
+  ASSERT_EQ(audio->ChannelCount(), 20u);
+  engine::AudioSource* music = audio->GetChannelAudioSource(1);
+  ASSERT_NE(music, nullptr);
+  EXPECT_TRUE(music->isPlaying());
+  EXPECT_TRUE(music->loop());
+  ASSERT_NE(audio->GetAudioSoundList(), nullptr);
+  EXPECT_EQ(music->clip().get(), audio->GetAudioSoundList()->MusicMain.audioClip.get());
+}
+
+}  // namespace
+}  // namespace game_content
