@@ -5,7 +5,9 @@
 #include <charconv>
 #include <cstdint>
 #include <limits>
+#include <type_traits>
 
+#include "engine/core/FloatChars.hpp"
 #include "src/core/save/Utf8.hpp"
 
 namespace PLCore::SaveData {
@@ -19,10 +21,16 @@ bool IsNumberChar(char c) {
 template <class T>
 std::optional<T> ParseWhole(std::string_view token) {
   T value{};
-  const char* end = token.data() + token.size();
-  auto [ptr, ec] = std::from_chars(token.data(), end, value);
-  if (ec != std::errc() || ptr != end) return std::nullopt;
-  return value;
+  // Floating-point text goes through the engine's reader, which the browser build needs.
+  if constexpr (std::is_floating_point_v<T>) {
+    if (!engine::ParseFloatChars(token, value)) return std::nullopt;
+    return value;
+  } else {
+    const char* end = token.data() + token.size();
+    auto [ptr, ec] = std::from_chars(token.data(), end, value);
+    if (ec != std::errc() || ptr != end) return std::nullopt;
+    return value;
+  }
 }
 
 std::optional<SaveValue> ParseFraction(std::string_view token) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <type_traits>
 
+#include "engine/core/FloatChars.hpp"
 #include "src/core/save/Utf8.hpp"
 
 namespace PLCore::SaveData {
@@ -118,7 +119,7 @@ void JsonWriter::AppendNumber(std::string& out, double value) {
     return;
   }
   char buffer[40];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
+  char* end = engine::ShortestChars(buffer, buffer + sizeof buffer, value, std::chars_format::scientific);
   const std::string_view scientific(buffer, static_cast<size_t>(end - buffer));
   const size_t e = scientific.find('e');
   int exponent = 0;
@@ -126,7 +127,7 @@ void JsonWriter::AppendNumber(std::string& out, double value) {
   if (*exponentText == '+') ++exponentText;
   std::from_chars(exponentText, end, exponent);
   if (exponent > -5 && exponent < 15) {
-    auto [fixedEnd, fixedEc] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    char* fixedEnd = engine::ShortestChars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
     out.append(buffer, fixedEnd);
     return;
   }
