@@ -8,7 +8,9 @@
 #include <utility>
 
 #include "engine/core/Log.hpp"
+#ifndef __EMSCRIPTEN__
 #include "engine/storage/SqliteSettingsBackend.hpp"
+#endif
 
 namespace engine {
 
@@ -48,6 +50,10 @@ SettingsStore::~SettingsStore() { Close(); }
 bool SettingsStore::Open(const std::string& dataDir, std::string* error) {
   Close();
   std::string why;
+#ifdef __EMSCRIPTEN__
+  // The browser build has no SQLite: its host opens the local-storage back end with OpenWith.
+  why = fmt::format("no SQLite settings store in the browser build (asked for {})", dataDir);
+#else
   std::unique_ptr<SqliteSettingsBackend> backend = SqliteSettingsBackend::Open(dataDir, &why);
   if (backend) {
     OpenWith(std::move(backend));
@@ -57,6 +63,7 @@ bool SettingsStore::Open(const std::string& dataDir, std::string* error) {
     }
     why = fmt::format("settings store in {} could not be read", dataDir);
   }
+#endif
   Log::Error(kLogContext, "{}; settings are kept in memory only", why);
   if (error) *error = why;
   return false;
