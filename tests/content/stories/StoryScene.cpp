@@ -115,6 +115,8 @@ engine::SceneObject& StoryScene::Hud() {
 
 int64_t StoryScene::Money() { return PLGameplay::SimpleBank::Instance()->Money(); }
 
+void StoryScene::SetMoney(int64_t money) { PLGameplay::SimpleBank::Instance()->OverrideMoney(money); }
+
 UpgradeManager& StoryScene::Upgrades() { return *UpgradeManager::Instance(); }
 
 }  // namespace stories

@@ -44,6 +44,7 @@ class StoryScene : public ::testing::Test {
 
   engine::World& world() { return world_->world(); }
   void Step(int frames = 1) { world_->Step(frames); }
+  void Step(int frames, float dt) { world_->Step(frames, dt); }
   void StepSeconds(float seconds) { world_->StepSeconds(seconds); }
   double Time() { return world().clock().time; }
 
@@ -61,6 +62,8 @@ class StoryScene : public ::testing::Test {
   engine::SceneObject& Hud();
 
   static int64_t Money();
+  // Sets the balance (broadcast like every change).
+  static void SetMoney(int64_t money);
   static UpgradeManager& Upgrades();
 
   std::string Errors() const { return log_.Dump(engine::LogLevel::Warning); }
