@@ -11,6 +11,8 @@
 #include "src/core/screens/ScreenManager.hpp"
 #include "src/core/startup/Bootstrap.hpp"
 #include "src/economy/bank/SimpleBank.hpp"
+#include "src/economy/upgrades/UpgradeManager.hpp"
+#include "src/economy/upgrades/XPManager.hpp"
 #include "tests/content/game/MainScene.hpp"
 
 namespace game_content {
@@ -40,6 +42,28 @@ TEST_F(FirstStart, GrantsTheStartingMoneyOnceAndShowsTheGameplayScreen) {
 
   Start();  // the app again, over the same store
   EXPECT_EQ(PLGameplay::SimpleBank::Instance()->Money(), startingMoney);
+  EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+TEST_F(FirstStart, ARestartKeepsMoneyLevelsExperienceAndFlags) {
+  using Type = UpgradeManager::UpgradeType;
+  Start();
+  UpgradeManager::RegisteredInstance()->Upgrade(Type::PRICE);
+  XPManager* xp = XPManager::RegisteredInstance();
+  xp->GiveXP(xp->GetExperience()->levelData[0].nextLevelXP);
+  xp->OnLevelUpPressed();
+  xp->GiveXP(7);
+  PLGameplay::SimpleBank::Instance()->AddMoney(1000);
+  Step();
+  const int64_t money = PLGameplay::SimpleBank::Instance()->Money();
+
+  Start();
+  EXPECT_EQ(PLGameplay::SimpleBank::Instance()->Money(), money);
+  EXPECT_EQ(UpgradeManager::RegisteredInstance()->GetLevel(Type::PRICE), 2);
+  EXPECT_EQ(UpgradeManager::RegisteredInstance()->GetLevel(Type::SPEED), 1);
+  EXPECT_EQ(XPManager::RegisteredInstance()->Level(), 1);
+  EXPECT_EQ(XPManager::RegisteredInstance()->CurrentXP(), 7);
+  EXPECT_EQ(engine::SettingsStore::Instance().GetInt("given_money"), 1);
   EXPECT_EQ(ErrorCount(), 0) << Errors();
 }
 

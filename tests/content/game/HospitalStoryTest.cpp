@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/platform/PlatformServices.hpp"
 #include "engine/render/Camera.hpp"
 #include "src/audio/AudioManager.hpp"
 #include "src/audio/AudioSoundList.hpp"
@@ -90,7 +91,16 @@ TEST_F(HospitalStory, OnePatientFromTheDoorToTheExit) {
 
   const int64_t before = Money();
   const int32_t xpBefore = XPManager::RegisteredInstance()->CurrentXP();
-  ASSERT_TRUE(StepUntil([&] { return Money() != before; }, 30)) << "never paid at the exit";
+  // The frame of the payment is the one with the exit's vibration.
+  bool vibrated = false;
+  ASSERT_TRUE(StepUntil([&] {
+    if (Money() != before) return true;
+    engine::platform::ClearRecordedPlatformCalls();
+    return false;
+  }, 30)) << "never paid at the exit";
+  for (const std::string& call : engine::platform::RecordedPlatformCalls())
+    vibrated = vibrated || call.rfind("performHapticFeedback", 0) == 0;
+  EXPECT_TRUE(vibrated);
   const int32_t price = static_cast<int32_t>(UpgradeManager::RegisteredInstance()->GetBenefit(Type::PRICE, false));
   EXPECT_EQ(Money(), before + price);
   EXPECT_EQ(XPManager::RegisteredInstance()->CurrentXP(), xpBefore + price);
