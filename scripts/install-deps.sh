@@ -12,6 +12,16 @@ packages=(
   xvfb xauth sox fonts-dejavu-core
 )
 
+# The browser build and its end-to-end test, only with --web: emscripten's
+# toolchain and Chromium are large (about 1 GB installed) and the normal suite
+# does not need them. scripts/web-test.sh asks for them.
+web_packages=(emscripten nodejs chromium chromium-driver)
+if [ "${1:-}" = "--web" ]; then
+  packages+=("${web_packages[@]}")
+  # Some Node.js builds bring npm along (and conflict with Debian's npm package).
+  command -v npm >/dev/null || packages+=(npm)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

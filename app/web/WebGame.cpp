@@ -1,0 +1,84 @@
+#include "app/web/WebGame.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "app/web/BrowserHaptics.hpp"
+#include "engine/audio/AudioOutput.hpp"
+#include "engine/content/Resources.hpp"
+#include "engine/content/SceneManager.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/input/InputSystem.hpp"
+#include "engine/storage/SettingsStore.hpp"
+#include "engine/web/LocalStorageSettingsBackend.hpp"
+#include "engine/web/WebStorage.hpp"
+#include "src/audio/HapticsManager.hpp"
+
+namespace web {
+
+namespace {
+constexpr double kMaxStepSeconds = 0.1;
+// CSS pixels are 1/96 inch.
+constexpr float kCssDpi = 96.0f;
+}  // namespace
+
+WebGame::~WebGame() {
+  if (!world_) return;
+  world_->SendApplicationQuit();
+  engine::SettingsStore::Instance().Save();
+  world_.reset();
+  engine::SettingsStore::Instance().Close();
+}
+
+bool WebGame::Start(const WebGameOptions& options, std::string& error) {
+  engine::Resources::SetContentRoot(options.contentRoot);
+  // Without usable storage the store runs from memory and the game still plays.
+  engine::SettingsStore::Instance().OpenWith(std::make_unique<engine::LocalStorageSettingsBackend>(
+      std::make_unique<engine::BrowserLocalStorage>(), options.storageKey));
+  engine::AudioOutput::SetDefault(engine::AudioOutputKind::Speakers);
+  engine::Random::InitState(options.seed);
+
+  world_ = std::make_unique<engine::World>();
+  world_->MakeCurrent();
+  auto& input = world_->GetSystem<engine::InputSystem>();
+  touches_ = std::make_unique<engine::TouchRouter>(input.SetBackend(std::make_unique<engine::InputBackend>()));
+  world_->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });
+  if (!engine::SceneManager::LoadSceneNow(options.scene, engine::LoadSceneMode::Single, &error)) {
+    world_.reset();
+    touches_.reset();
+    engine::SettingsStore::Instance().Close();
+    return false;
+  }
+  // The start-up has made the haptics manager with the phone platform's back end.
+  if (auto* haptics = world_->FindFirstObjectOfType<PLHaptics::Haptics::HapticsManager>(true))
+    haptics->Initialise(std::make_unique<BrowserHaptics>());
+  return true;
+}
+
+void WebGame::Frame(double nowMs) {
+  if (!world_ || hidden_) return;
+  const double dt = lastFrameMs_ < 0 ? 0.0 : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxStepSeconds);
+  lastFrameMs_ = nowMs;
+  world_->Step(static_cast<float>(dt));
+}
+
+void WebGame::SetHidden(bool hidden) {
+  if (!world_ || hidden == hidden_) return;
+  hidden_ = hidden;
+  world_->SendApplicationPause(hidden);
+  if (hidden) engine::SettingsStore::Instance().Save();
+  // The time spent hidden is not played: the next frame starts a fresh step.
+  lastFrameMs_ = -1;
+}
+
+void WebGame::Persist() { engine::SettingsStore::Instance().Save(); }
+
+void WebGame::Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets) {
+  engine::Screen::SetSize(metrics.PixelWidth(), metrics.PixelHeight());
+  engine::Screen::SetSafeArea(metrics.SafeArea(insets));
+  engine::Screen::SetDpi(kCssDpi * metrics.pixelRatio);
+  if (touches_) touches_->SetMetrics(metrics);
+}
+
+}  // namespace web

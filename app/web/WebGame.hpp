@@ -1,0 +1,55 @@
+#pragma once
+// The game as the browser page runs it: the store in local storage, the scene
+// from the preloaded content, one world step per animation frame, and the page's
+// events (touch, size, visibility, leaving) turned into the engine's.
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/World.hpp"
+#include "engine/web/PageMetrics.hpp"
+#include "engine/web/TouchRouter.hpp"
+
+namespace web {
+
+struct WebGameOptions {
+  std::string contentRoot = "/content";
+  std::string storageKey = "hospital/settings";
+  std::string scene = "Main";
+  uint32_t seed = 1;
+};
+
+class WebGame {
+ public:
+  WebGame() = default;
+  ~WebGame();
+  WebGame(const WebGame&) = delete;
+  WebGame& operator=(const WebGame&) = delete;
+
+  // Opens the store, loads the scene and hooks input and haptics; false with
+  // `error` set when the scene cannot be loaded.
+  bool Start(const WebGameOptions& options, std::string& error);
+  bool started() const { return world_ != nullptr; }
+
+  // One animation frame at `nowMs` (the page's clock): steps the world by the time
+  // since the previous frame, at most a tenth of a second.
+  void Frame(double nowMs);
+  // The page was hidden (tab switched, phone locked) or shown again.
+  void SetHidden(bool hidden);
+  // The page is being left or may be killed: the store is written now.
+  void Persist();
+  // The canvas' CSS size, the device pixel ratio and the safe-area insets.
+  void Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets);
+
+  engine::TouchRouter& touches() { return *touches_; }
+  engine::World& world() { return *world_; }
+  uint64_t frames() const { return world_ ? world_->clock().frameCount : 0; }
+
+ private:
+  std::unique_ptr<engine::World> world_;
+  std::unique_ptr<engine::TouchRouter> touches_;
+  double lastFrameMs_ = -1;
+  bool hidden_ = false;
+};
+
+}  // namespace web

@@ -1,0 +1,107 @@
+// `hospital_web`: the browser's entry point. main() starts the game and hands the
+// frame loop to the page's requestAnimationFrame; the page calls the exported
+// hospital_* functions below for its events, and reads the test hook through them.
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <ctime>
+#include <string>
+
+#include "app/web/WebGame.hpp"
+#include "engine/core/Log.hpp"
+#include "src/economy/bank/SimpleBank.hpp"
+#include "src/economy/upgrades/UpgradeManager.hpp"
+
+namespace {
+
+web::WebGame& Game() {
+  static web::WebGame game;
+  return game;
+}
+
+// clang-format off
+// The page's own measure of the canvas (web/shell.html): CSS size, pixel ratio and
+// safe-area insets, written into `out` (7 floats).
+EM_JS(void, hospital_measure_page, (float* out), {
+  const m = Module.hospitalPage ? Module.hospitalPage.measure() : [innerWidth, innerHeight, devicePixelRatio || 1, 0, 0, 0, 0];
+  for (let i = 0; i < 7; ++i) HEAPF32[(out >> 2) + i] = m[i];
+});
+
+EM_JS(void, hospital_report_ready, (int ok, const char* error), {
+  if (Module.hospitalPage) Module.hospitalPage.started(ok !== 0, UTF8ToString(error));
+});
+// clang-format on
+
+void ApplyMetrics(const float* m) {
+  Game().Resize(engine::SanitisedMetrics(m[0], m[1], m[2]), engine::SafeAreaInsets{m[3], m[4], m[5], m[6]});
+}
+
+void RunFrame() { Game().Frame(emscripten_get_now()); }
+
+}  // namespace
+
+extern "C" {
+
+// Touch phases as the page sends them: 0 start, 1 move, 2 end or cancel.
+EMSCRIPTEN_KEEPALIVE void hospital_touch(int phase, double touchId, float x, float y, double timeMs) {
+  if (!Game().started()) return;
+  auto& touches = Game().touches();
+  const auto id = static_cast<int64_t>(touchId);
+  if (phase == 0) touches.TouchStart(id, x, y, timeMs);
+  else if (phase == 1) touches.TouchMove(id, x, y, timeMs);
+  else touches.TouchEnd(id, x, y, timeMs);
+}
+
+// Mouse phases: 0 down, 1 move, 2 up (primary button only).
+EMSCRIPTEN_KEEPALIVE void hospital_mouse(int phase, float x, float y, double timeMs) {
+  if (!Game().started()) return;
+  auto& touches = Game().touches();
+  if (phase == 0) touches.MouseDown(x, y, timeMs);
+  else if (phase == 1) touches.MouseMove(x, y, timeMs);
+  else touches.MouseUp(x, y, timeMs);
+}
+
+// The page changed size or orientation: measured again through the page.
+EMSCRIPTEN_KEEPALIVE void hospital_resized() {
+  float m[7];
+  hospital_measure_page(m);
+  ApplyMetrics(m);
+}
+
+EMSCRIPTEN_KEEPALIVE void hospital_visibility(int hidden) { Game().SetHidden(hidden != 0); }
+
+// pagehide, and the hidden state of visibilitychange (the last event a phone may send).
+EMSCRIPTEN_KEEPALIVE void hospital_persist() { Game().Persist(); }
+
+// The test hook's readings.
+EMSCRIPTEN_KEEPALIVE double hospital_money() {
+  auto* bank = PLGameplay::SimpleBank::RegisteredInstance();
+  return bank ? static_cast<double>(bank->Money()) : -1.0;
+}
+
+EMSCRIPTEN_KEEPALIVE float hospital_tap_multiplier() {
+  auto* upgrades = UpgradeManager::RegisteredInstance();
+  return upgrades ? upgrades->TapMult() : -1.0f;
+}
+
+EMSCRIPTEN_KEEPALIVE double hospital_frames() { return static_cast<double>(Game().frames()); }
+
+EMSCRIPTEN_KEEPALIVE int hospital_log_errors() { return engine::Log::ErrorCount(); }
+
+}  // extern "C"
+
+int main() {
+  float m[7];
+  hospital_measure_page(m);
+  ApplyMetrics(m);
+  web::WebGameOptions options;
+  options.seed = static_cast<uint32_t>(std::time(nullptr));
+  std::string error;
+  const bool ok = Game().Start(options, error);
+  if (ok) ApplyMetrics(m);
+  else engine::Log::Error("Web", "the game could not start: {}", error);
+  hospital_report_ready(ok ? 1 : 0, error.c_str());
+  // 0: the browser's own frame rate (requestAnimationFrame); main returns at once.
+  if (ok) emscripten_set_main_loop(RunFrame, 0, false);
+  return ok ? 0 : 1;
+}
