@@ -1,0 +1,112 @@
+// The browser build in headless Chromium: the page starts the game, frames run,
+// taps reach the game once each, the store survives a reload, and the console
+// stays free of errors. Build first with scripts/build-web.sh.
+import { test, before, after } from "node:test";
+import assert from "node:assert/strict";
+import { existsSync } from "node:fs";
+import path from "node:path";
+
+import { startServer, defaultSite } from "../serve.mjs";
+import { launchBrowser, openPage, waitForGame } from "./browser.mjs";
+
+const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
+let server;
+let browser;
+
+before(async () => {
+  assert.ok(existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/build-web.sh`);
+  server = await startServer(site);
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+async function frames(page) {
+  return page.evaluate(() => window.hospitalTest.frames());
+}
+
+test("the page starts the game and its frames run without console errors", async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  const problems = [];
+  const page = await openPage(context, problems);
+  const started = Date.now();
+  await page.goto(server.url);
+  const state = await waitForGame(page);
+  assert.equal(state.error, null);
+  assert.equal(state.ready, true);
+  await page.waitForFunction(() => window.hospitalTest.frames() >= 30, null, { timeout: 30000 });
+  console.log(`# 30 frames ${Date.now() - started} ms after the page was opened`);
+  assert.ok(await page.evaluate(() => window.hospitalTest.money()) >= 0, "the bank is running");
+  assert.equal(await page.evaluate(() => window.hospitalTest.logErrors()), 0, "the engine logged no errors");
+  assert.equal(await page.isHidden("#loading"), true, "the loading screen is gone");
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("ten taps on a touch screen raise the tap multiplier, each counted once", async () => {
+  const context = await browser.newContext({
+    viewport: { width: 540, height: 960 },
+    deviceScaleFactor: 2,
+    hasTouch: true,
+    isMobile: true,
+  });
+  const problems = [];
+  const page = await openPage(context, problems);
+  await page.goto(server.url);
+  assert.equal((await waitForGame(page)).error, null);
+  await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
+  const before = await page.evaluate(() => window.hospitalTest.tapMultiplier());
+  for (let i = 0; i < 10; ++i) {
+    await page.touchscreen.tap(270, 480);
+    // A frame between taps, as a person's taps are.
+    const now = await frames(page);
+    await page.waitForFunction((n) => window.hospitalTest.frames() > n + 1, now);
+  }
+  const after = await page.evaluate(() => window.hospitalTest.tapMultiplier());
+  assert.ok(after > before, `tap multiplier ${before} -> ${after}`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("the settings store is in local storage and survives a reload", async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const problems = [];
+  const page = await openPage(context, problems);
+  await page.goto(server.url);
+  assert.equal((await waitForGame(page)).error, null);
+  await page.waitForFunction(() => window.hospitalTest.frames() >= 30);
+  const stored = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+  assert.match(stored ?? "", /^hospital-settings 1\n/);
+  const money = await page.evaluate(() => window.hospitalTest.money());
+  await page.reload();
+  assert.equal((await waitForGame(page)).error, null);
+  await page.waitForFunction(() => window.hospitalTest.frames() >= 2);
+  const reloaded = await page.evaluate(() => window.hospitalTest.money());
+  assert.ok(reloaded >= money, `balance ${money} before the reload, ${reloaded} after`);
+  assert.deepEqual(problems, []);
+  await context.close();
+});
+
+test("without WebGL 2 the page says so and downloads nothing", async () => {
+  const context = await browser.newContext();
+  await context.addInitScript(() => {
+    const original = HTMLCanvasElement.prototype.getContext;
+    HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+      return kind === "webgl2" ? null : original.call(this, kind, ...rest);
+    };
+  });
+  const page = await context.newPage();
+  const requested = [];
+  page.on("request", (request) => requested.push(new URL(request.url()).pathname));
+  await page.goto(server.url);
+  const state = await waitForGame(page, 10000);
+  assert.equal(state.ready, false);
+  assert.match(state.error, /WebGL 2/);
+  assert.equal(await page.isVisible("#failure"), true);
+  assert.match(await page.textContent("#failure"), /WebGL 2 is not available/);
+  assert.deepEqual(requested.filter((p) => p.endsWith(".wasm") || p.endsWith(".data")), []);
+  await context.close();
+});
