@@ -1,5 +1,5 @@
 """Writes the game's content files from the builders beside it:
-    python3 content/tools/build_content.py"""
+    python3 tools/content/build_content.py"""
 import build_scene
 import build_ui
 import build_world
