@@ -25,8 +25,8 @@ UPGRADE_TUNING = {
     "maxSpeedBenefit": 10,
 }
 STARTING_MONEY = 25
-SMALL_VIEW = (3, 28, -21.5)
-WIDE_VIEW = (3, 40, -25.6)
+SMALL_VIEW = (3.5, 39, -21)
+WIDE_VIEW = (3, 53.7, -21)
 
 
 def ease_in_out():
@@ -48,7 +48,7 @@ def level_up_button():
         button("levelUpClick", "xpManagerComponent", "OnLevelUpPressed")],
         [label("Text", "levelUpText", "LEVEL UP!", stretch(), size=40, bold=True, color="#1B2430")],
         ident="levelUpButton", active=False,
-        transform=rect((0.5, 1), pos=(425, -190), size=(190, 110)))
+        transform=rect((0.5, 1), pos=(425, -230), size=(190, 110)))
 
 
 def scene():
@@ -67,7 +67,7 @@ def scene():
             comp("Engine.Camera", m_fieldOfView=60, m_nearClipPlane=0.3, m_farClipPlane=200,
                  m_backgroundColor=[0.55, 0.75, 0.9, 1]),
             comp("CameraController", m_zoomCurve=ease_in_out(), m_zoomOutPos=list(WIDE_VIEW))],
-            ident="mainCamera", transform=place(SMALL_VIEW, (50, 0, 0)))),
+            ident="mainCamera", transform=place(SMALL_VIEW, (60, 0, 0)))),
         obj("Sun", [comp("Engine.Light", m_color=[1, 0.97, 0.9, 1], m_intensity=1, m_ambientColor=[0.4, 0.42, 0.45, 1])],
             transform=place((0, 20, 0), (50, -30, 0))),
         inactive(obj("Canvas", [

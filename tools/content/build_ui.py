@@ -77,7 +77,7 @@ def xp_bar():
              transform=rect((0, 0), (1, 1), (0, 0), (-150, -16))),
          label("Level", "xpLevel", "", rect((0, 0), (0, 1), (8, 0), (130, 0), (0, 0.5)), size=40, align=MIDDLE_LEFT, bold=True),
          label("NextLevel", "xpNext", "", rect((1, 0), (1, 1), (-8, 0), (130, 0), (1, 0.5)), size=40, align=MIDDLE_RIGHT, bold=True)],
-        transform=rect((0.5, 1), pos=(-90, -190), size=(820, 80)))
+        transform=rect((0.5, 1), pos=(-90, -230), size=(820, 80)))
 
 
 def speedometre():

@@ -179,7 +179,7 @@ def small_hospital():
             exit_path = [spot, (6, 0, 10.8), (9.5, 0, 12), (11, 0, 12), (11, 0, 2.5), (12, 0, 1), (17, 0, 1)]
         rooms.append(room("room" + str(i), specialty, (x, 0, 8), False, entrance, exit_path))
     return obj("Small hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(3)])],
-               [shape("Ground", "Plane", (3, 0, 4), "Materials/Ground", m_size=[30, 1, 22])] + rooms)
+               [shape("Ground", "Plane", (3, 0, 10), "Materials/Ground", m_size=[90, 1, 90])] + rooms)
 
 
 def big_hospital():
@@ -203,7 +203,7 @@ def big_hospital():
         del door
         rooms.append(room("room" + str(i), specialty, (x, 0, z), x > 0, entrance, exit_path))
     return obj("Big hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(len(places))])],
-               [shape("Ground", "Plane", (3, 0, 15), "Materials/Ground", m_size=[34, 1, 44]),
+               [shape("Ground", "Plane", (3, 0, 15), "Materials/Ground", m_size=[100, 1, 110]),
                 shape("Corridor", "Plane", (0, 0.005, 16), "Materials/RoomFloor", m_size=[3, 1, 30])] + rooms)
 
 
