@@ -3,7 +3,7 @@
 // stays free of errors. Build first with scripts/build-web.sh.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
+import { existsSync, readFileSync } from "node:fs";
 import path from "node:path";
 
 import { startServer, defaultSite } from "../serve.mjs";
@@ -46,27 +46,94 @@ test("the page starts the game and its frames run without console errors", async
   await context.close();
 });
 
-test("ten taps on a touch screen raise the tap multiplier, each counted once", async () => {
-  const context = await browser.newContext({
-    viewport: { width: 540, height: 960 },
-    deviceScaleFactor: 2,
-    hasTouch: true,
-    isMobile: true,
-  });
+// The tap multiplier's tuning as the content sets it.
+function tapTuning() {
+  const scene = JSON.parse(readFileSync(new URL("../../../content/scenes/Main.json", import.meta.url), "utf8"));
+  let found = null;
+  (function walk(node) {
+    if (found || node === null || typeof node !== "object") return;
+    if ("m_tapMultIncreasePerTap" in node) found = node;
+    else Object.values(node).forEach(walk);
+  })(scene);
+  assert.ok(found, "the scene has the upgrade manager's tap tuning");
+  return { increase: found.m_tapMultIncreasePerTap, decay: found.m_tapMultDecreasePerFrame, max: found.maxTapMult };
+}
+
+// One tap raises the multiplier by one step; the browser's emulated mouse events
+// after a touch would make it two. The decay takes a step away only after
+// increase/decay frames, so a reading within a few frames tells one from two.
+async function expectOneTapRise(page, tap, tuning) {
+  await page.waitForFunction(() => window.hospitalTest.tapMultiplier() <= 1);
+  const framesBefore = await frames(page);
+  await tap();
+  await page.waitForFunction(() => window.hospitalTest.tapMultiplier() > 1);
+  const { rise, frameCount } = await page.evaluate(() => ({
+    rise: window.hospitalTest.tapMultiplier() - 1,
+    frameCount: window.hospitalTest.frames(),
+  }));
+  const elapsed = frameCount - framesBefore;
+  assert.ok(elapsed * tuning.decay < tuning.increase / 2, `read too late to tell (${elapsed} frames)`);
+  assert.ok(rise <= tuning.increase + 1e-4, `one tap rose the multiplier by ${rise}, more than ${tuning.increase}`);
+}
+
+test("a tap counts once by touch and by mouse, ten raise the multiplier, and the first starts the audio", async () => {
+  const tuning = tapTuning();
+  for (const touch of [true, false]) {
+    const context = await browser.newContext({
+      viewport: { width: 540, height: 960 },
+      deviceScaleFactor: touch ? 2 : 1,
+      hasTouch: touch,
+      isMobile: touch,
+    });
+    const problems = [];
+    const page = await openPage(context, problems);
+    await page.goto(server.url);
+    assert.equal((await waitForGame(page)).error, null);
+    await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
+    const audioBefore = await page.evaluate(() => window.hospitalTest.audioStates());
+    assert.ok(audioBefore.length >= 1, "the game opened its sound output");
+    const tap = () => (touch ? page.touchscreen.tap(270, 480) : page.mouse.click(270, 480));
+
+    await expectOneTapRise(page, tap, tuning);
+    await page.waitForFunction(() => window.hospitalTest.audioStates().every((state) => state === "running"));
+
+    const before = await page.evaluate(() => window.hospitalTest.tapMultiplier());
+    for (let i = 0; i < 10; ++i) {
+      await tap();
+      // A frame between taps, as a person's taps are.
+      const now = await frames(page);
+      await page.waitForFunction((n) => window.hospitalTest.frames() > n + 1, now);
+    }
+    const after = await page.evaluate(() => window.hospitalTest.tapMultiplier());
+    assert.ok(after > before + 2 * tuning.increase, `tap multiplier ${before} -> ${after} after ten taps`);
+    assert.ok(after <= tuning.max);
+    assert.deepEqual(problems, []);
+    await context.close();
+  }
+});
+
+test("a hidden page stops its frames and writes the store; shown again it goes on", async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
   const problems = [];
   const page = await openPage(context, problems);
   await page.goto(server.url);
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
-  const before = await page.evaluate(() => window.hospitalTest.tapMultiplier());
-  for (let i = 0; i < 10; ++i) {
-    await page.touchscreen.tap(270, 480);
-    // A frame between taps, as a person's taps are.
-    const now = await frames(page);
-    await page.waitForFunction((n) => window.hospitalTest.frames() > n + 1, now);
-  }
-  const after = await page.evaluate(() => window.hospitalTest.tapMultiplier());
-  assert.ok(after > before, `tap multiplier ${before} -> ${after}`);
+  const setHidden = (hidden) =>
+    page.evaluate((value) => {
+      Object.defineProperty(document, "hidden", { configurable: true, get: () => value });
+      Object.defineProperty(document, "visibilityState", { configurable: true, get: () => (value ? "hidden" : "visible") });
+      document.dispatchEvent(new Event("visibilitychange"));
+    }, hidden);
+  await page.evaluate(() => localStorage.removeItem("hospital/settings"));
+  await setHidden(true);
+  const stored = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+  assert.match(stored ?? "", /^hospital-settings 1\n/, "hiding wrote the whole store at once");
+  const hiddenAt = await frames(page);
+  await page.waitForTimeout(300);
+  assert.equal(await frames(page), hiddenAt, "no frames while hidden");
+  await setHidden(false);
+  await page.waitForFunction((n) => window.hospitalTest.frames() > n + 5, hiddenAt);
   assert.deepEqual(problems, []);
   await context.close();
 });
