@@ -42,12 +42,9 @@ GameReport::~GameReport() {
 bool GameReport::GameFound() const { return UpgradeManager::RegisteredInstance() != nullptr; }
 
 void GameReport::OnMoney(int64_t balance) {
-  if (!sawBalance_) {
-    // The first broadcast announces the stored balance.
-    sawBalance_ = true;
-    startBalance_ = lastBalance_ = balance;
-    return;
-  }
+  // Until the first frame has run, balance changes are the stored balance and the
+  // one-time starting money, not income.
+  if (!started_) return;
   int64_t delta = balance - lastBalance_;
   lastBalance_ = balance;
   if (delta < 0) {
@@ -93,6 +90,11 @@ void GameReport::WriteRow(double time) {
 
 void GameReport::AfterFrame(double gameSeconds) {
   now_ = gameSeconds;
+  if (!started_) {
+    started_ = true;
+    PLGameplay::SimpleBank* bank = PLGameplay::SimpleBank::RegisteredInstance();
+    startBalance_ = lastBalance_ = bank ? bank->Money() : 0;
+  }
   if (samples_.empty() || gameSeconds - samples_.back().time >= 10.0)
     samples_.push_back({gameSeconds, increases_ - rewards_});
   if (timeline_ && gameSeconds + 1e-9 >= nextRow_) {

@@ -37,7 +37,7 @@ class GameReport {
   int32_t PatientsCured() const;
 
   engine::EventToken moneyToken_, levelUpToken_, upgradedToken_, unlockToken_;
-  bool sawBalance_ = false;
+  bool started_ = false;
   int64_t lastBalance_ = 0;
   int64_t startBalance_ = 0;
   int64_t payments_ = 0;
