@@ -1,8 +1,8 @@
 #pragma once
 // The per-world lists the renderer walks each frame: every enabled and active mesh
-// renderer (MeshRenderer, SkinnedMeshRenderer), line renderer, particle system and
-// camera. Components join in OnEnable and leave in OnDisable, so a list never holds
-// an inactive, disabled or destroyed component. Lists keep join order.
+// renderer (MeshRenderer, SkinnedMeshRenderer), line renderer, particle system,
+// camera and light. Components join in OnEnable and leave in OnDisable, so a list
+// never holds an inactive, disabled or destroyed component. Lists keep join order.
 #include <algorithm>
 #include <vector>
 
@@ -14,6 +14,7 @@ class Renderer;
 class LineRenderer;
 class ParticleSystem;
 class Camera;
+class Light;
 
 class RenderRegistry : public WorldSystem {
  public:
@@ -23,6 +24,7 @@ class RenderRegistry : public WorldSystem {
   const std::vector<LineRenderer*>& lineRenderers() const { return lineRenderers_; }
   const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
   const std::vector<Camera*>& cameras() const { return cameras_; }
+  const std::vector<Light*>& lights() const { return lights_; }
 
   void Add(Renderer* r) { AddTo(renderers_, r); }
   void Remove(Renderer* r) { std::erase(renderers_, r); }
@@ -32,6 +34,8 @@ class RenderRegistry : public WorldSystem {
   void Remove(ParticleSystem* p) { std::erase(particleSystems_, p); }
   void Add(Camera* c) { AddTo(cameras_, c); }
   void Remove(Camera* c) { std::erase(cameras_, c); }
+  void Add(Light* l) { AddTo(lights_, l); }
+  void Remove(Light* l) { std::erase(lights_, l); }
 
  private:
   template <class T>
@@ -43,6 +47,7 @@ class RenderRegistry : public WorldSystem {
   std::vector<LineRenderer*> lineRenderers_;
   std::vector<ParticleSystem*> particleSystems_;
   std::vector<Camera*> cameras_;
+  std::vector<Light*> lights_;
 };
 
 }  // namespace engine

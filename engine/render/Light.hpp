@@ -1,0 +1,34 @@
+#pragma once
+// The scene's sun: a directional light shining along its object's forward (+Z),
+// with a colour scaled by an intensity, plus the ambient colour every surface gets
+// regardless of its facing. The renderer uses the first enabled light (in the
+// order lights were enabled); with none it uses a soft default from above.
+// JSON: {"type": "Engine.Light", "fields": {"m_color": "#FFF4E0", "m_intensity": 1,
+//        "m_ambientColor": "#6B7280"}}
+#include "engine/core/Behaviour.hpp"
+
+namespace engine {
+
+class Light : public Behaviour {
+  ENGINE_OBJECT(Light, Behaviour)
+ public:
+  Color color() const { return m_color; }
+  void SetColor(Color c) { m_color = c; }
+  float intensity() const { return m_intensity; }
+  void SetIntensity(float i) { m_intensity = i; }
+  Color ambientColor() const { return m_ambientColor; }
+  void SetAmbientColor(Color c) { m_ambientColor = c; }
+  // World-space direction the light travels in.
+  Vec3 direction() const;
+
+  void OnEnable() override;
+  void OnDisable() override;
+  void Reflect(ReflectVisitor& v) override;
+
+ private:
+  Color m_color = Color::White();
+  float m_intensity = 1.0f;
+  Color m_ambientColor{0.4f, 0.4f, 0.42f, 1.0f};
+};
+
+}  // namespace engine
