@@ -1,0 +1,76 @@
+#pragma once
+// What the frame renderer hands to a render device each frame: views, the light,
+// mesh draws and the vertex lists of effects and of the UI. Positions of effects
+// are in world space, UI positions in screen pixels (origin bottom-left).
+#include <cstdint>
+#include <memory>
+
+#include "engine/core/Math.hpp"
+#include "engine/render/Mesh.hpp"
+
+namespace engine {
+
+// A rectangle of whole pixels, origin bottom-left.
+struct PixelRect {
+  int32_t x = 0, y = 0, width = 0, height = 0;
+  bool empty() const { return width <= 0 || height <= 0; }
+  bool operator==(const PixelRect&) const = default;
+};
+
+using TextureId = uint32_t;
+inline constexpr TextureId kNoTexture = 0;
+
+enum class TextureFormat {
+  Alpha8,  // one byte per pixel, used as coverage (glyphs)
+  Rgba8    // four bytes per pixel
+};
+
+// One camera's view of the world.
+struct ViewSetup {
+  Mat4 view;
+  Mat4 projection;
+  Vec3 position;
+  PixelRect viewport;
+};
+
+// The directional light and the ambient term of a view.
+struct LightSetup {
+  Vec3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels, unit length
+  Color color{0.8f, 0.8f, 0.8f, 1.0f};
+  Color ambient{0.45f, 0.45f, 0.47f, 1.0f};
+};
+
+struct MeshDraw {
+  // Points into the component that owns the mesh; valid for the draw call. Back
+  // ends may keep a weak reference to cache GPU copies.
+  const std::shared_ptr<const Mesh>* mesh = nullptr;
+  Mat4 model;
+  Color color;
+  bool lit = true;
+  bool transparent = false;
+};
+
+// Effects (particles, lines): unlit triangles, blended over the scene. `disc` 1 makes
+// the fragment a soft round dot over the quad's uv square, 0 fills it.
+struct EffectVertex {
+  Vec3 position;
+  Vec2 uv;
+  Color color;
+  float disc = 0;
+};
+
+struct UiVertex {
+  Vec2 position;
+  Vec2 uv;
+  Color color;
+};
+
+// A run of UI triangles drawn with one texture; batches draw in order.
+struct UiBatch {
+  TextureId texture = kNoTexture;
+  TextureFormat format = TextureFormat::Alpha8;
+  uint32_t firstVertex = 0;
+  uint32_t vertexCount = 0;
+};
+
+}  // namespace engine

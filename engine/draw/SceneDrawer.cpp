@@ -1,0 +1,177 @@
+#include "engine/draw/SceneDrawer.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/draw/RenderDevice.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/MeshFilter.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderRegistry.hpp"
+#include "engine/render/SkinnedMeshRenderer.hpp"
+
+namespace engine {
+
+namespace {
+
+bool OnVisibleLayer(const Camera& camera, const Component& c) {
+  const int32_t layer = c.sceneObject()->layer();
+  if (layer < 0 || layer > 31) return false;
+  return (static_cast<uint32_t>(camera.cullingMask()) >> static_cast<uint32_t>(layer)) & 1u;
+}
+
+Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+const std::shared_ptr<const Mesh>* SharedMeshOf(Renderer& r) {
+  if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) return &skinned->sharedMesh();
+  if (dynamic_cast<MeshRenderer*>(&r))
+    if (auto* filter = r.GetComponent<MeshFilter>()) return &filter->sharedMesh();
+  return nullptr;
+}
+
+void PushQuad(std::vector<EffectVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb, float disc) {
+  // a-b is one edge, d-c the opposite one: a b c d go round the quad.
+  const EffectVertex va{a, {0, 0}, ca, disc}, vb{b, {1, 0}, ca, disc};
+  const EffectVertex vc{c, {1, 1}, cb, disc}, vd{d, {0, 1}, cb, disc};
+  out.insert(out.end(), {va, vb, vc, va, vc, vd});
+}
+
+}  // namespace
+
+LightSetup SceneDrawer::LightOf(const RenderRegistry& registry) {
+  LightSetup setup;
+  if (registry.lights().empty()) return setup;
+  const Light& light = *registry.lights().front();
+  const Vec3 d = light.direction().Normalized();
+  if (d.SqrMagnitude() > 0) setup.direction = d;
+  const Color c = light.color();
+  const float i = std::max(light.intensity(), 0.0f);
+  setup.color = {c.r * i, c.g * i, c.b * i, 1};
+  setup.ambient = light.ambientColor();
+  return setup;
+}
+
+PixelRect SceneDrawer::PixelRectOf(const Camera& camera) {
+  const Rect r = camera.pixelRect();
+  const auto x0 = static_cast<int32_t>(std::lround(r.x)), y0 = static_cast<int32_t>(std::lround(r.y));
+  const auto x1 = static_cast<int32_t>(std::lround(r.x + r.width)), y1 = static_cast<int32_t>(std::lround(r.y + r.height));
+  return {x0, y0, x1 - x0, y1 - y0};
+}
+
+void SceneDrawer::Draw(RenderDevice& device, RenderRegistry& registry) {
+  cameras_.assign(registry.cameras().begin(), registry.cameras().end());
+  // An insertion sort: stable like the order cameras were enabled in, and without
+  // the scratch buffer std::stable_sort takes each frame.
+  for (std::size_t i = 1; i < cameras_.size(); ++i)
+    for (std::size_t j = i; j > 0 && cameras_[j]->depth() < cameras_[j - 1]->depth(); --j)
+      std::swap(cameras_[j], cameras_[j - 1]);
+  const LightSetup light = LightOf(registry);
+  for (Camera* camera : cameras_) DrawCamera(device, *camera, light, registry);
+}
+
+void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSetup& light, RenderRegistry& registry) {
+  ViewSetup view;
+  view.viewport = PixelRectOf(camera);
+  if (view.viewport.empty()) return;
+  view.view = camera.worldToCameraMatrix();
+  view.projection = camera.projectionMatrix();
+  view.position = camera.transform()->position();
+
+  const Color background = camera.backgroundColor();
+  switch (camera.clearFlags()) {
+    case Camera::ClearFlags::SolidColor: device.Clear(view.viewport, &background, true); break;
+    case Camera::ClearFlags::DepthOnly: device.Clear(view.viewport, nullptr, true); break;
+    case Camera::ClearFlags::Nothing: break;
+  }
+
+  CollectMeshes(camera, registry);
+  if (!draws_.empty()) device.DrawMeshes(view, light, draws_);
+  effects_.clear();
+  BuildParticles(camera, registry);
+  BuildLines(camera, registry);
+  if (!effects_.empty()) device.DrawEffects(view, effects_);
+}
+
+void SceneDrawer::CollectMeshes(const Camera& camera, RenderRegistry& registry) {
+  draws_.clear();
+  transparent_.clear();
+  const Vec3 eye = camera.transform()->position();
+  for (Renderer* r : registry.renderers()) {
+    if (!OnVisibleLayer(camera, *r)) continue;
+    const std::shared_ptr<const Mesh>* mesh = SharedMeshOf(*r);
+    if (!mesh || !*mesh || (*mesh)->indices.empty()) continue;
+    const Material* material = r->activeMaterial();
+    MeshDraw d;
+    d.mesh = mesh;
+    d.model = r->transform()->localToWorldMatrix();
+    d.color = material ? material->color() : Color::White();
+    d.lit = !material || material->shader() != "Unlit";
+    d.transparent = d.color.a < 0.999f;
+    if (d.color.a <= 0) continue;
+    if (d.transparent)
+      transparent_.push_back({(r->transform()->position() - eye).SqrMagnitude(), d});
+    else
+      draws_.push_back(d);
+  }
+  std::sort(transparent_.begin(), transparent_.end(),
+            [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
+  for (const Transparent& t : transparent_) draws_.push_back(t.draw);
+}
+
+void SceneDrawer::BuildParticles(const Camera& camera, RenderRegistry& registry) {
+  const Quat rotation = camera.transform()->rotation();
+  const Vec3 right = rotation * Vec3::Right(), up = rotation * Vec3::Up();
+  for (ParticleSystem* system : registry.particleSystems()) {
+    if (!OnVisibleLayer(camera, *system) || system->particleCount() == 0) continue;
+    const Material* material = system->sharedMaterial();
+    const Color tint = material ? material->color() : Color::White();
+    for (const Particle& p : system->particles()) {
+      const float h = p.size * 0.5f;
+      const Color c = Multiply(p.color, tint);
+      if (h <= 0 || c.a <= 0) continue;
+      const Vec3 dx = right * h, dy = up * h;
+      PushQuad(effects_, p.position - dx - dy, p.position + dx - dy, p.position + dx + dy, p.position - dx + dy, c, c, 1);
+    }
+  }
+}
+
+void SceneDrawer::BuildLines(const Camera& camera, RenderRegistry& registry) {
+  const Vec3 eye = camera.transform()->position();
+  const Vec3 forward = camera.transform()->forward();
+  for (LineRenderer* line : registry.lineRenderers()) {
+    const std::size_t n = line->positionCount();
+    if (!OnVisibleLayer(camera, *line) || n < 2) continue;
+    const Material* material = line->activeMaterial();
+    const Color c = Multiply(line->color(), material ? material->color() : Color::White());
+    if (c.a <= 0) continue;
+    const bool loop = line->loop() && n > 2;
+    const std::size_t points = loop ? n + 1 : n;
+    auto pointAt = [&](std::size_t i) { return line->WorldPosition(i % n); };
+    // Each point's edge across the line, facing the camera; consecutive edges make a quad.
+    Vec3 prevLeft, prevRight;
+    for (std::size_t i = 0; i < points; ++i) {
+      const Vec3 p = pointAt(i);
+      Vec3 tangent;
+      if (loop)
+        tangent = pointAt(i + 1) - pointAt(i + n - 1);
+      else
+        tangent = pointAt(std::min(i + 1, n - 1)) - pointAt(i > 0 ? i - 1 : 0);
+      const Vec3 toEye = camera.orthographic() ? -forward : eye - p;
+      Vec3 side = Vec3::Cross(tangent, toEye).Normalized();
+      if (side.SqrMagnitude() == 0) side = Vec3::Cross(tangent, Vec3::Up()).Normalized();
+      const float t = static_cast<float>(i) / static_cast<float>(points - 1);
+      const Vec3 half = side * (std::max(line->WidthAt(t), 0.0f) * 0.5f);
+      const Vec3 left = p - half, right = p + half;
+      if (i > 0) PushQuad(effects_, prevLeft, prevRight, right, left, c, c, 0);
+      prevLeft = left;
+      prevRight = right;
+    }
+  }
+}
+
+}  // namespace engine

@@ -1,0 +1,43 @@
+#pragma once
+// Draws the 3D world for a frame: every enabled camera in increasing depth order
+// (equal depths in the order they were enabled) into its pixel rectangle, cleared as
+// its clear flags say; in it the mesh renderers on layers the camera's culling mask
+// takes (opaque ones first, then transparent ones from far to near), lit by the
+// first enabled light (or a default), then particles as quads facing the camera and
+// line renderers as ribbons facing it with their width curve. Lists are reused.
+#include <vector>
+
+#include "engine/draw/DrawData.hpp"
+
+namespace engine {
+
+class Camera;
+class RenderDevice;
+class RenderRegistry;
+
+class SceneDrawer {
+ public:
+  void Draw(RenderDevice& device, RenderRegistry& registry);
+
+  // The light the frame is lit with.
+  static LightSetup LightOf(const RenderRegistry& registry);
+  static PixelRect PixelRectOf(const Camera& camera);
+
+ private:
+  struct Transparent {
+    float distance = 0;
+    MeshDraw draw;
+  };
+
+  void DrawCamera(RenderDevice& device, Camera& camera, const LightSetup& light, RenderRegistry& registry);
+  void CollectMeshes(const Camera& camera, RenderRegistry& registry);
+  void BuildParticles(const Camera& camera, RenderRegistry& registry);
+  void BuildLines(const Camera& camera, RenderRegistry& registry);
+
+  std::vector<Camera*> cameras_;
+  std::vector<MeshDraw> draws_;
+  std::vector<Transparent> transparent_;
+  std::vector<EffectVertex> effects_;
+};
+
+}  // namespace engine

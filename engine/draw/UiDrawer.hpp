@@ -1,0 +1,53 @@
+#pragma once
+// Builds the UI's triangles for a frame: root canvases from the bottom one up
+// (sorting order, then hierarchy order), and within a canvas every active object in
+// hierarchy order, a parent before its children, so later siblings cover earlier
+// ones. Images draw as plain or sprite rectangles, cut by their fill; labels draw
+// their text. A disabled canvas under another hides its subtree. Consecutive quads
+// with the same texture share a batch; buffers are reused from frame to frame.
+#include <vector>
+
+#include "engine/draw/DrawData.hpp"
+#include "engine/draw/FontLibrary.hpp"
+#include "engine/draw/GlyphAtlas.hpp"
+#include "engine/draw/TextLayout.hpp"
+#include "engine/draw/TextureCache.hpp"
+
+namespace engine {
+
+class SceneObject;
+class Image;
+class Text;
+class UISystem;
+class RenderDevice;
+
+class UiDrawer {
+ public:
+  struct Context {
+    RenderDevice* device = nullptr;
+    const FontLibrary* fonts = nullptr;
+    GlyphAtlas* atlas = nullptr;
+    TextureId atlasTexture = kNoTexture;
+    TextureCache* textures = nullptr;
+  };
+
+  void Build(UISystem& ui, const Context& context);
+  const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<UiBatch>& batches() const { return batches_; }
+
+ private:
+  void BuildOnce(UISystem& ui);
+  void DrawTree(const SceneObject& node, float canvasScale);
+  void DrawImage(const Image& image);
+  void DrawText(const Text& text, float canvasScale);
+  void UseTexture(TextureId texture, TextureFormat format);
+  void CloseBatch();
+
+  Context context_;
+  std::vector<UiVertex> vertices_;
+  std::vector<UiBatch> batches_;
+  std::vector<Vec2> fill_;
+  TextLayout layout_;
+};
+
+}  // namespace engine

@@ -1,0 +1,183 @@
+// What the 3D pass submits: cameras in depth order with their rectangles and clears,
+// layers, opaque before transparent, per-renderer colours, the light, particle quads
+// facing the camera and line ribbons following their width curve.
+#include "engine/draw/SceneDrawer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "tests/engine/draw/SceneFixture.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::PixelRect;
+using engine::Vec3;
+
+struct SceneDrawerTest : draw_tests::SceneFixture {};
+
+TEST_F(SceneDrawerTest, DrawsOnlyOnceADeviceIsAttached) {
+  MakeCamera();
+  MakeBox({0, 0, 0}, {1, 0, 0, 1});
+  tw.Step(2);
+  EXPECT_EQ(device.frames, 0);
+  Attach();
+  tw.Step(3);
+  EXPECT_EQ(device.frames, 3);
+  ASSERT_EQ(device.meshes.size(), 1u);
+  EXPECT_EQ(device.meshes[0].draws.size(), 1u);
+  renderer().SetDevice(nullptr);
+  tw.Step();
+  EXPECT_EQ(device.frames, 3);
+}
+
+TEST_F(SceneDrawerTest, CamerasDrawInDepthOrderIntoTheirRectanglesWithTheirClears) {
+  auto* overlay = MakeCamera({0, 0, -10}, 5);
+  overlay->SetClearFlags(engine::Camera::ClearFlags::DepthOnly);
+  auto* main = MakeCamera({0, 0, -10}, -1);
+  main->SetRect({0, 0.1f, 1, 0.8f});
+  main->SetBackgroundColor({0.2f, 0.4f, 0.6f, 1});
+  auto* still = MakeCamera({0, 0, -10}, 2);
+  still->SetClearFlags(engine::Camera::ClearFlags::Nothing);
+  MakeBox({0, 0, 0}, {1, 1, 1, 1});
+  Attach();
+  tw.Step();
+
+  ASSERT_EQ(device.clears.size(), 2u);
+  // Letterboxed: a tenth of the height off at the top and at the bottom.
+  EXPECT_EQ(device.clears[0].area, (PixelRect{0, 96, 540, 768}));
+  ASSERT_TRUE(device.clears[0].color.has_value());
+  EXPECT_EQ(*device.clears[0].color, (Color{0.2f, 0.4f, 0.6f, 1}));
+  EXPECT_TRUE(device.clears[0].depth);
+  EXPECT_FALSE(device.clears[1].color.has_value());
+  EXPECT_TRUE(device.clears[1].depth);
+  ASSERT_EQ(device.meshes.size(), 3u);
+  EXPECT_EQ(device.meshes[0].view.viewport, (PixelRect{0, 96, 540, 768}));
+  EXPECT_EQ(device.meshes[1].view.viewport, (PixelRect{0, 0, 540, 960}));
+}
+
+TEST_F(SceneDrawerTest, CullingMaskLeavesOutOtherLayers) {
+  auto* camera = MakeCamera();
+  auto* onUi = MakeBox({0, 0, 0}, {1, 0, 0, 1});
+  onUi->sceneObject()->SetLayer(5);
+  MakeBox({1, 0, 0}, {0, 1, 0, 1});
+  camera->SetCullingMask(~(1 << 5));
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.meshes.size(), 1u);
+  ASSERT_EQ(device.meshes[0].draws.size(), 1u);
+  EXPECT_EQ(device.meshes[0].draws[0].color, (Color{0, 1, 0, 1}));
+}
+
+TEST_F(SceneDrawerTest, OpaqueFirstThenTransparentFromFarToNear) {
+  MakeCamera({0, 0, -10});
+  MakeBox({0, 0, 2}, {1, 0, 0, 0.5f});   // transparent, near
+  MakeBox({0, 0, 8}, {0, 1, 0, 0.5f});   // transparent, far
+  MakeBox({0, 0, 5}, {0, 0, 1, 1});      // opaque
+  MakeBox({0, 0, 6}, {1, 1, 1, 0});      // invisible
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.meshes.size(), 1u);
+  const auto& d = device.meshes[0].draws;
+  ASSERT_EQ(d.size(), 3u);
+  EXPECT_FALSE(d[0].transparent);
+  EXPECT_EQ(d[1].color.g, 1.0f);
+  EXPECT_EQ(d[2].color.r, 1.0f);
+  EXPECT_TRUE(d[1].transparent && d[2].transparent);
+}
+
+TEST_F(SceneDrawerTest, RenderersSharingAMaterialDrawTheirOwnColours) {
+  MakeCamera();
+  auto shared = std::make_shared<engine::Material>();
+  shared->SetColor({0.5f, 0.5f, 0.5f, 1});
+  auto* a = MakeBox({0, 0, 0}, {1, 1, 1, 1});
+  auto* b = MakeBox({1, 0, 0}, {1, 1, 1, 1});
+  a->SetSharedMaterial(engine::AssetRef<engine::Material>(shared));
+  b->SetSharedMaterial(engine::AssetRef<engine::Material>(shared));
+  b->material()->SetColor({0, 0, 1, 1});
+  Attach();
+  tw.Step();
+  const auto& d = device.meshes.at(0).draws;
+  ASSERT_EQ(d.size(), 2u);
+  EXPECT_EQ(d[0].color, (Color{0.5f, 0.5f, 0.5f, 1}));
+  EXPECT_EQ(d[1].color, (Color{0, 0, 1, 1}));
+  EXPECT_EQ(shared->color(), (Color{0.5f, 0.5f, 0.5f, 1}));
+}
+
+TEST_F(SceneDrawerTest, TheFirstLightLightsTheFrameElseADefault) {
+  MakeCamera();
+  MakeBox({0, 0, 0}, {1, 1, 1, 1});
+  Attach();
+  tw.Step();
+  const engine::LightSetup fallback;
+  EXPECT_EQ(device.meshes.at(0).light.direction, fallback.direction);
+
+  engine::SceneObject* sun = engine::SceneObject::Create("Sun");
+  sun->transform()->SetRotation(engine::Quat::Euler(90, 0, 0));  // straight down
+  auto* light = sun->AddComponent<engine::Light>();
+  light->SetColor({1, 0.5f, 0.25f, 1});
+  light->SetIntensity(2);
+  light->SetAmbientColor({0.1f, 0.2f, 0.3f, 1});
+  engine::SceneObject::Create("Second")->AddComponent<engine::Light>()->SetIntensity(9);
+  tw.Step();
+  const engine::LightSetup& l = device.meshes.at(0).light;
+  EXPECT_NEAR(l.direction.y, -1.0f, 1e-5);
+  EXPECT_EQ(l.color, (Color{2, 1, 0.5f, 1}));
+  EXPECT_EQ(l.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(SceneDrawerTest, ParticlesAreQuadsFacingTheCamera) {
+  auto* camera = MakeCamera({3, 4, -10});
+  camera->transform()->LookAt({0, 0, 0});
+  engine::SceneObject* o = engine::SceneObject::Create("Smoke");
+  auto* ps = o->AddComponent<engine::ParticleSystem>();
+  ps->SetRateOverTime(0);
+  ps->SetStartSpeed(0);
+  ps->SetStartSize(0.6f);
+  ps->SetStartColor({1, 1, 1, 0.5f});
+  ps->Emit(3);
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.effects.size(), 1u);
+  const auto& v = device.effects[0].vertices;
+  ASSERT_EQ(v.size(), 3u * 6u);
+  const Vec3 forward = camera->transform()->forward();
+  for (std::size_t q = 0; q < v.size(); q += 6) {
+    const Vec3 e1 = v[q + 1].position - v[q].position, e2 = v[q + 2].position - v[q].position;
+    const Vec3 n = Vec3::Cross(e1, e2).Normalized();
+    EXPECT_NEAR(std::fabs(Vec3::Dot(n, forward)), 1.0f, 1e-4);
+    EXPECT_NEAR(e1.Magnitude(), 0.6f, 1e-4);
+    EXPECT_EQ(v[q].disc, 1.0f);
+    EXPECT_EQ(v[q].color.a, 0.5f);
+  }
+}
+
+TEST_F(SceneDrawerTest, LinesAreRibbonsWithTheirWidthCurve) {
+  MakeCamera({0, 10, 0});
+  tw->FindObject("Camera")->transform()->SetRotation(engine::Quat::Euler(90, 0, 0));
+  engine::SceneObject* o = engine::SceneObject::Create("Line");
+  auto* line = o->AddComponent<engine::LineRenderer>();
+  line->SetPositions({{-2, 0, 0}, {0, 0, 0}, {2, 0, 0}});
+  line->SetWidthMultiplier(0.5f);
+  line->SetWidthCurve(engine::AnimationCurve::Linear(0, 2, 1, 0.5f));
+  line->SetColor({0, 1, 0, 1});
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.effects.size(), 1u);
+  const auto& v = device.effects[0].vertices;
+  ASSERT_EQ(v.size(), 2u * 6u);  // two segments
+  // The first segment's start edge is a-b, the last segment's end edge is d-c.
+  EXPECT_NEAR((v[1].position - v[0].position).Magnitude(), 1.0f, 1e-4);     // 0.5 x 2
+  EXPECT_NEAR((v[6 + 2].position - v[6 + 5].position).Magnitude(), 0.25f, 1e-4);  // 0.5 x 0.5
+  EXPECT_EQ(v[0].color, (Color{0, 1, 0, 1}));
+
+  line->SetLoop(true);
+  tw.Step();
+  EXPECT_EQ(device.effects.at(0).vertices.size(), 3u * 6u);
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Once a scene has been drawn a few times, drawing it again allocates nothing.
+#include <gtest/gtest.h>
+
+#include "engine/draw/RenderDevice.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasScaler.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "tests/engine/draw/AllocationCounter.hpp"
+#include "tests/engine/draw/SceneFixture.hpp"
+
+namespace {
+
+// Takes every call and keeps nothing.
+struct NullDevice final : engine::RenderDevice {
+  int32_t width() const override { return 540; }
+  int32_t height() const override { return 960; }
+  void BeginFrame() override {}
+  void Clear(const engine::PixelRect&, const engine::Color*, bool) override {}
+  void DrawMeshes(const engine::ViewSetup&, const engine::LightSetup&, std::span<const engine::MeshDraw>) override {}
+  void DrawEffects(const engine::ViewSetup&, std::span<const engine::EffectVertex>) override {}
+  void DrawUi(std::span<const engine::UiVertex>, std::span<const engine::UiBatch>) override {}
+  void EndFrame() override {}
+  bool ReadPixels(engine::RgbaImage&) override { return false; }
+  engine::TextureId CreateTexture(engine::TextureFormat, int32_t, int32_t) override { return ++textures; }
+  void UpdateTexture(engine::TextureId, const uint8_t*) override {}
+  void DestroyTexture(engine::TextureId) override {}
+  engine::TextureId textures = 0;
+};
+
+struct SteadyStateTest : draw_tests::SceneFixture {};
+
+TEST_F(SteadyStateTest, DrawingTheSameKindOfFrameAllocatesNothing) {
+  MakeCamera({0, 5, -10})->transform()->LookAt({0, 0, 0});
+  for (int i = 0; i < 20; ++i) MakeBox({static_cast<float>(i % 5), 0, static_cast<float>(i / 5)}, {1, 0, 0, i % 3 ? 1.0f : 0.5f});
+  auto* smoke = engine::SceneObject::Create("Smoke")->AddComponent<engine::ParticleSystem>();
+  smoke->SetRateOverTime(30);
+  auto* line = engine::SceneObject::Create("Line")->AddComponent<engine::LineRenderer>();
+  line->SetPositions({{0, 0, 0}, {1, 0, 1}, {2, 0, 0}, {3, 0, 1}});
+
+  engine::SceneObject* canvas = engine::SceneObject::Create("Canvas");
+  engine::RectTransform::Ensure(*canvas);
+  canvas->AddComponent<engine::Canvas>();
+  canvas->AddComponent<engine::CanvasScaler>();
+  for (int i = 0; i < 10; ++i) {
+    engine::SceneObject* o = engine::SceneObject::Create("Label", canvas);
+    engine::RectTransform::Ensure(*o)->SetSizeDelta({400, 80});
+    auto* image = o->AddComponent<engine::Image>();
+    image->SetType(engine::Image::Type::Filled);
+    image->SetFillAmount(0.1f * static_cast<float>(i));
+    engine::SceneObject* t = engine::SceneObject::Create("Text", o);
+    engine::RectTransform::Ensure(*t)->SetSizeDelta({400, 80});
+    t->AddComponent<engine::Text>()->SetText("Level <b>12</b> 1,234,567 $");
+  }
+
+  NullDevice device;
+  renderer().SetDevice(&device);
+  tw.Step(90);  // particles reach their steady count, every glyph is in the atlas
+  {
+    draw_tests::AllocationCounter counter;
+    for (int i = 0; i < 30; ++i) renderer().Render();
+    EXPECT_EQ(counter.count(), 0);
+  }
+  renderer().SetDevice(nullptr);
+}
+
+}  // namespace

@@ -1,0 +1,186 @@
+// What the UI pass submits: hierarchy order within canvases, canvases by sorting
+// order, hidden parts left out, images over their screen rects (cut by fills), text
+// batched with rectangles, and a sprite whose picture is missing drawn plain.
+#include "engine/draw/UiDrawer.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/CanvasScaler.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "tests/engine/draw/SceneFixture.hpp"
+
+namespace {
+
+using engine::Color;
+using engine::SceneObject;
+using engine::Vec2;
+
+struct UiDrawerTest : draw_tests::SceneFixture {
+  UiDrawerTest() { canvas = MakeCanvas("Canvas"); }
+
+  SceneObject* MakeCanvas(const char* name, int32_t order = 0) {
+    SceneObject* o = SceneObject::Create(name);
+    engine::RectTransform::Ensure(*o);
+    o->AddComponent<engine::Canvas>()->SetSortingOrder(order);
+    o->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
+    return o;
+  }
+  // A rect in canvas units (1080 x 1920 reference, drawn at half size) from the canvas's lower-left corner.
+  SceneObject* MakeRect(const char* name, SceneObject* parent, float x, float y, float w, float h) {
+    SceneObject* o = SceneObject::Create(name, parent);
+    auto* rt = engine::RectTransform::Ensure(*o);
+    rt->SetAnchorMin({0, 0});
+    rt->SetAnchorMax({0, 0});
+    rt->SetPivot({0, 0});
+    rt->SetAnchoredPosition({x, y});
+    rt->SetSizeDelta({w, h});
+    return o;
+  }
+  engine::Image* MakeImage(const char* name, SceneObject* parent, Color color, float x = 0, float y = 0,
+                           float w = 200, float h = 200) {
+    auto* image = MakeRect(name, parent, x, y, w, h)->AddComponent<engine::Image>();
+    image->SetColor(color);
+    return image;
+  }
+  // The colours of the UI's quads in the order they were submitted (first vertex of each run of six).
+  std::vector<Color> QuadColours() const {
+    std::vector<Color> out;
+    for (std::size_t i = 0; i < device.uiVertices.size(); i += 6) out.push_back(device.uiVertices[i].color);
+    return out;
+  }
+
+  SceneObject* canvas = nullptr;
+};
+
+const Color kRed{1, 0, 0, 1}, kGreen{0, 1, 0, 1}, kBlue{0, 0, 1, 1}, kWhite{1, 1, 1, 1};
+
+TEST_F(UiDrawerTest, ParentsBeforeChildrenAndSiblingsInOrder) {
+  engine::Image* panel = MakeImage("Panel", canvas, kRed);
+  MakeImage("Child", panel->sceneObject(), kGreen);
+  engine::Image* later = MakeImage("Later", canvas, kBlue);
+  Attach();
+  tw.Step();
+  EXPECT_EQ(QuadColours(), (std::vector<Color>{kRed, kGreen, kBlue}));
+  later->sceneObject()->SetSiblingIndex(0);
+  tw.Step();
+  EXPECT_EQ(QuadColours(), (std::vector<Color>{kBlue, kRed, kGreen}));
+}
+
+TEST_F(UiDrawerTest, CanvasesDrawBySortingOrderThenHierarchy) {
+  SceneObject* top = MakeCanvas("Top", 10);
+  SceneObject* bottom = MakeCanvas("Bottom", -1);
+  MakeImage("A", canvas, kRed);
+  MakeImage("B", top, kGreen);
+  MakeImage("C", bottom, kBlue);
+  Attach();
+  tw.Step();
+  EXPECT_EQ(QuadColours(), (std::vector<Color>{kBlue, kRed, kGreen}));
+}
+
+TEST_F(UiDrawerTest, HiddenPartsAreLeftOut) {
+  MakeImage("Shown", canvas, kRed);
+  MakeImage("Inactive", canvas, kGreen)->sceneObject()->SetActive(false);
+  MakeImage("Disabled", canvas, kGreen)->SetEnabled(false);
+  MakeImage("Clear", canvas, {1, 1, 1, 0});
+  SceneObject* group = MakeRect("Group", canvas, 0, 0, 100, 100);
+  auto* nested = group->AddComponent<engine::Canvas>();
+  MakeImage("In group", group, kBlue);
+  nested->SetEnabled(false);
+  Attach();
+  tw.Step();
+  EXPECT_EQ(QuadColours(), (std::vector<Color>{kRed}));
+  nested->SetEnabled(true);
+  tw.Step();
+  EXPECT_EQ(QuadColours(), (std::vector<Color>{kRed, kBlue}));
+}
+
+TEST_F(UiDrawerTest, ImagesCoverTheirScreenRectAndFillsCutThem) {
+  engine::Image* image = MakeImage("Bar", canvas, kWhite, 100, 200, 400, 60);
+  image->SetTint({1, 0.5f, 1, 1});
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.uiVertices.size(), 6u);
+  float minX = 1e9f, maxX = -1e9f, minY = 1e9f, maxY = -1e9f;
+  for (const auto& v : device.uiVertices) {
+    minX = std::min(minX, v.position.x), maxX = std::max(maxX, v.position.x);
+    minY = std::min(minY, v.position.y), maxY = std::max(maxY, v.position.y);
+  }
+  // Canvas units are half a pixel at 540 x 960.
+  EXPECT_FLOAT_EQ(minX, 50);
+  EXPECT_FLOAT_EQ(maxX, 250);
+  EXPECT_FLOAT_EQ(minY, 100);
+  EXPECT_FLOAT_EQ(maxY, 130);
+  EXPECT_EQ(device.uiVertices[0].color, (Color{1, 0.5f, 1, 1}));
+
+  image->SetType(engine::Image::Type::Filled);
+  image->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  image->SetFillAmount(0.25f);
+  tw.Step();
+  maxX = -1e9f;
+  for (const auto& v : device.uiVertices) maxX = std::max(maxX, v.position.x);
+  EXPECT_FLOAT_EQ(maxX, 100);
+  image->SetFillAmount(0);
+  tw.Step();
+  EXPECT_TRUE(device.uiVertices.empty());
+}
+
+TEST_F(UiDrawerTest, TextAndRectanglesShareTheAtlasBatch) {
+  MakeImage("Button", canvas, kGreen, 0, 0, 400, 100);
+  auto* label = MakeRect("Label", canvas, 0, 0, 400, 100)->AddComponent<engine::Text>();
+  label->SetText("Buy");
+  label->SetFontSize(40);
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.uiBatches.size(), 1u);
+  EXPECT_EQ(device.uiBatches[0].format, engine::TextureFormat::Alpha8);
+  EXPECT_EQ(device.uiBatches[0].vertexCount, 4u * 6u);
+  ASSERT_FALSE(device.textures.empty());
+  EXPECT_EQ(device.uiBatches[0].texture, 1u);
+  EXPECT_EQ(device.textures[0].format, engine::TextureFormat::Alpha8);
+}
+
+TEST_F(UiDrawerTest, TheAtlasIsUploadedOnlyWhenItChanged) {
+  auto* label = MakeRect("Label", canvas, 0, 0, 600, 100)->AddComponent<engine::Text>();
+  label->SetText("123");
+  Attach();
+  tw.Step();
+  const int afterFirst = device.textures.at(0).updates;
+  EXPECT_GE(afterFirst, 1);
+  tw.Step(5);
+  EXPECT_EQ(device.textures[0].updates, afterFirst);
+  label->SetText("456");
+  tw.Step();
+  EXPECT_EQ(device.textures[0].updates, afterFirst + 1);
+  // Another device gets its own atlas; the old one's textures are released.
+  draw_tests::RecordingDevice other;
+  renderer().SetDevice(&other);
+  EXPECT_TRUE(device.textures[0].destroyed);
+  tw.Step();
+  EXPECT_EQ(other.textures.at(0).updates, 1);
+  renderer().SetDevice(nullptr);
+}
+
+TEST_F(UiDrawerTest, ASpriteWithoutItsPictureIsDrawnPlainAndLoggedOnce) {
+  engine::LogCapture log;
+  auto sprite = std::make_shared<engine::Sprite>();
+  sprite->SetTexturePath("textures/none.png");
+  engine::Image* image = MakeImage("Icon", canvas, kRed);
+  image->SetSprite(engine::AssetRef<engine::Sprite>(sprite));
+  Attach();
+  tw.Step(3);
+  ASSERT_EQ(device.uiBatches.size(), 1u);
+  EXPECT_EQ(device.uiBatches[0].format, engine::TextureFormat::Alpha8);
+  int errors = 0;
+  for (const auto& e : log.Entries())
+    if (e.level == engine::LogLevel::Error && e.message.find("textures/none.png") != std::string::npos) ++errors;
+  EXPECT_EQ(errors, 1);
+}
+
+}  // namespace
