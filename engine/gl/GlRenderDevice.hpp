@@ -1,0 +1,80 @@
+#pragma once
+// The render device on OpenGL 3.3 core (or GLES 3.0 with the ES flavour). It needs
+// its context current whenever it is called. Meshes are copied to GPU buffers on
+// first sight and kept while the mesh lives (a weak reference tells); effect and UI
+// vertices stream through buffers that only grow, so steady frames allocate nothing.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/draw/RenderDevice.hpp"
+#include "engine/gl/GlShaders.hpp"
+
+namespace engine::gl {
+
+class GlRenderDevice final : public RenderDevice {
+ public:
+  // Builds the programs and buffers in the current context; null with `error` set.
+  static std::unique_ptr<GlRenderDevice> Create(GlFlavor flavor, std::string* error);
+  ~GlRenderDevice() override;
+  GlRenderDevice(const GlRenderDevice&) = delete;
+  GlRenderDevice& operator=(const GlRenderDevice&) = delete;
+
+  // Where frames are drawn and, when different (multisampling), resolved to be read.
+  void SetTarget(uint32_t drawFramebuffer, uint32_t readFramebuffer, int32_t width, int32_t height);
+
+  int32_t width() const override { return width_; }
+  int32_t height() const override { return height_; }
+  void BeginFrame() override;
+  void Clear(const PixelRect& area, const Color* color, bool depth) override;
+  void DrawMeshes(const ViewSetup& view, const LightSetup& light, std::span<const MeshDraw> draws) override;
+  void DrawEffects(const ViewSetup& view, std::span<const EffectVertex> triangles) override;
+  void DrawUi(std::span<const UiVertex> triangles, std::span<const UiBatch> batches) override;
+  void EndFrame() override;
+  bool ReadPixels(RgbaImage& out) override;
+  TextureId CreateTexture(TextureFormat format, int32_t width, int32_t height) override;
+  void UpdateTexture(TextureId texture, const uint8_t* pixels) override;
+  void DestroyTexture(TextureId texture) override;
+
+  std::size_t cachedMeshCount() const { return meshes_.size(); }
+
+ private:
+  struct GpuMesh {
+    std::weak_ptr<const Mesh> mesh;
+    uint32_t vao = 0, vbo = 0, ibo = 0;
+    int32_t indexCount = 0;
+  };
+  struct GpuTexture {
+    uint32_t name = 0;
+    TextureFormat format = TextureFormat::Rgba8;
+    int32_t width = 0, height = 0;
+  };
+  struct StreamBuffer {
+    uint32_t vao = 0, vbo = 0;
+    std::size_t capacity = 0;
+  };
+
+  explicit GlRenderDevice(GlFlavor flavor);
+  bool Init(std::string* error);
+  const GpuMesh* MeshFor(const std::shared_ptr<const Mesh>& mesh);
+  void ReleaseMesh(GpuMesh& gpu);
+  void SweepMeshes();
+  void Upload(StreamBuffer& buffer, const void* data, std::size_t bytes);
+  void UseViewport(const PixelRect& area);
+
+  GlFlavor flavor_;
+  MeshProgram meshProgram_;
+  EffectProgram effectProgram_;
+  UiProgram uiProgram_;
+  StreamBuffer effects_, ui_;
+  std::unordered_map<const Mesh*, GpuMesh> meshes_;
+  std::vector<GpuTexture> textures_;  // id - 1 indexes; freed slots have name 0
+  uint32_t drawFramebuffer_ = 0, readFramebuffer_ = 0;
+  int32_t width_ = 0, height_ = 0;
+  uint64_t frames_ = 0;
+  std::vector<uint8_t> readRow_;
+};
+
+}  // namespace engine::gl

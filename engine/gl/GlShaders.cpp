@@ -1,0 +1,197 @@
+#include "engine/gl/GlShaders.hpp"
+
+#include <fmt/format.h>
+
+#include <vector>
+
+#include "engine/gl/GlApi.hpp"
+
+namespace engine::gl {
+
+namespace {
+
+// ---- sources (GLSL 3.30 core and GLSL ES 3.00 alike) ------------------------------
+
+const char* kMeshVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec3 a_normal;
+uniform mat4 u_model;
+uniform mat4 u_viewProjection;
+uniform mat3 u_normalMatrix;
+out vec3 v_normal;
+void main() {
+  v_normal = u_normalMatrix * a_normal;
+  gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+}
+)";
+
+// Lambert light plus an ambient that is a little brighter on faces turned upwards,
+// so sides facing away from the sun still show their shape.
+const char* kMeshFragment = R"(
+in vec3 v_normal;
+uniform vec4 u_color;
+uniform vec3 u_toLight;
+uniform vec3 u_lightColor;
+uniform vec3 u_ambient;
+uniform float u_lit;
+layout(location = 0) out vec4 o_color;
+void main() {
+  vec3 n = normalize(v_normal);
+  float diffuse = max(dot(n, u_toLight), 0.0);
+  vec3 ambient = u_ambient * (0.85 + 0.15 * n.y);
+  vec3 light = mix(vec3(1.0), ambient + u_lightColor * diffuse, u_lit);
+  o_color = vec4(u_color.rgb * light, u_color.a);
+}
+)";
+
+const char* kEffectVertex = R"(
+layout(location = 0) in vec3 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+layout(location = 3) in float a_disc;
+uniform mat4 u_viewProjection;
+out vec2 v_uv;
+out vec4 v_color;
+out float v_disc;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  v_disc = a_disc;
+  gl_Position = u_viewProjection * vec4(a_position, 1.0);
+}
+)";
+
+const char* kEffectFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+in float v_disc;
+layout(location = 0) out vec4 o_color;
+void main() {
+  float d = length(v_uv - vec2(0.5)) * 2.0;
+  float shape = mix(1.0, 1.0 - smoothstep(0.55, 1.0, d), v_disc);
+  float alpha = v_color.a * shape;
+  if (alpha <= 0.004) discard;
+  o_color = vec4(v_color.rgb, alpha);
+}
+)";
+
+const char* kUiVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 1) in vec2 a_uv;
+layout(location = 2) in vec4 a_color;
+uniform vec2 u_screenSize;
+out vec2 v_uv;
+out vec4 v_color;
+void main() {
+  v_uv = a_uv;
+  v_color = a_color;
+  gl_Position = vec4(a_position / u_screenSize * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Coverage textures (glyphs, the white block) tint the vertex colour's alpha;
+// picture textures multiply it.
+const char* kUiFragment = R"(
+in vec2 v_uv;
+in vec4 v_color;
+uniform sampler2D u_texture;
+uniform float u_alphaTexture;
+layout(location = 0) out vec4 o_color;
+void main() {
+  vec4 t = texture(u_texture, v_uv);
+  o_color = v_color * mix(t, vec4(1.0, 1.0, 1.0, t.r), u_alphaTexture);
+}
+)";
+
+std::string Prefix(GlFlavor flavor, bool fragment) {
+  if (flavor == GlFlavor::Desktop) return "#version 330 core\n";
+  return fragment ? "#version 300 es\nprecision mediump float;\n" : "#version 300 es\n";
+}
+
+std::string InfoLog(GLuint object, bool program) {
+  GLint length = 0;
+  if (program)
+    glGetProgramiv(object, GL_INFO_LOG_LENGTH, &length);
+  else
+    glGetShaderiv(object, GL_INFO_LOG_LENGTH, &length);
+  std::vector<char> log(static_cast<std::size_t>(length > 1 ? length : 1), '\0');
+  if (program)
+    glGetProgramInfoLog(object, length, nullptr, log.data());
+  else
+    glGetShaderInfoLog(object, length, nullptr, log.data());
+  return log.data();
+}
+
+GLuint Compile(GLenum stage, GlFlavor flavor, const char* body, const char* name, std::string* error) {
+  const std::string source = Prefix(flavor, stage == GL_FRAGMENT_SHADER) + body;
+  const char* text = source.c_str();
+  GLuint shader = glCreateShader(stage);
+  glShaderSource(shader, 1, &text, nullptr);
+  glCompileShader(shader);
+  GLint ok = GL_FALSE;
+  glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    if (error) *error = fmt::format("{} {} shader: {}", name, stage == GL_VERTEX_SHADER ? "vertex" : "fragment", InfoLog(shader, false));
+    glDeleteShader(shader);
+    return 0;
+  }
+  return shader;
+}
+
+GLuint Link(GlFlavor flavor, const char* vertex, const char* fragment, const char* name, std::string* error) {
+  GLuint vs = Compile(GL_VERTEX_SHADER, flavor, vertex, name, error);
+  if (!vs) return 0;
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, flavor, fragment, name, error);
+  if (!fs) {
+    glDeleteShader(vs);
+    return 0;
+  }
+  GLuint program = glCreateProgram();
+  glAttachShader(program, vs);
+  glAttachShader(program, fs);
+  glLinkProgram(program);
+  glDeleteShader(vs);
+  glDeleteShader(fs);
+  GLint ok = GL_FALSE;
+  glGetProgramiv(program, GL_LINK_STATUS, &ok);
+  if (ok != GL_TRUE) {
+    if (error) *error = fmt::format("{} program: {}", name, InfoLog(program, true));
+    glDeleteProgram(program);
+    return 0;
+  }
+  return program;
+}
+
+}  // namespace
+
+bool BuildMeshProgram(GlFlavor flavor, MeshProgram& out, std::string* error) {
+  out.id = Link(flavor, kMeshVertex, kMeshFragment, "mesh", error);
+  if (!out.id) return false;
+  out.model = glGetUniformLocation(out.id, "u_model");
+  out.viewProjection = glGetUniformLocation(out.id, "u_viewProjection");
+  out.normalMatrix = glGetUniformLocation(out.id, "u_normalMatrix");
+  out.color = glGetUniformLocation(out.id, "u_color");
+  out.toLight = glGetUniformLocation(out.id, "u_toLight");
+  out.lightColor = glGetUniformLocation(out.id, "u_lightColor");
+  out.ambient = glGetUniformLocation(out.id, "u_ambient");
+  out.lit = glGetUniformLocation(out.id, "u_lit");
+  return true;
+}
+
+bool BuildEffectProgram(GlFlavor flavor, EffectProgram& out, std::string* error) {
+  out.id = Link(flavor, kEffectVertex, kEffectFragment, "effect", error);
+  if (!out.id) return false;
+  out.viewProjection = glGetUniformLocation(out.id, "u_viewProjection");
+  return true;
+}
+
+bool BuildUiProgram(GlFlavor flavor, UiProgram& out, std::string* error) {
+  out.id = Link(flavor, kUiVertex, kUiFragment, "ui", error);
+  if (!out.id) return false;
+  out.screenSize = glGetUniformLocation(out.id, "u_screenSize");
+  out.texture = glGetUniformLocation(out.id, "u_texture");
+  out.alphaTexture = glGetUniformLocation(out.id, "u_alphaTexture");
+  return true;
+}
+
+}  // namespace engine::gl
