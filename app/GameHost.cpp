@@ -13,12 +13,15 @@ GameHost::~GameHost() {
   if (world_ && !quit_) Quit();
 }
 
+std::string GameHost::ResolveDataDir(const std::string& flag) {
+  if (!flag.empty()) return flag;
+  if (const char* env = std::getenv("HOSPITAL_DATA_DIR"); env && *env) return env;
+  return engine::DefaultDataDirectory("hospital");
+}
+
 bool GameHost::Start(const HostOptions& options, std::string& error) {
   if (!options.contentRoot.empty()) engine::Resources::SetContentRoot(options.contentRoot);
-  dataDir_ = options.dataDir;
-  if (dataDir_.empty())
-    if (const char* env = std::getenv("HOSPITAL_DATA_DIR"); env && *env) dataDir_ = env;
-  if (dataDir_.empty()) dataDir_ = engine::DefaultDataDirectory("hospital");
+  dataDir_ = ResolveDataDir(options.dataDir);
   if (dataDir_.empty()) {
     error = "no data directory: set --data-dir, HOSPITAL_DATA_DIR or HOME";
     return false;

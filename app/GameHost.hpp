@@ -27,6 +27,9 @@ class GameHost {
   void Pause(bool paused);
   void Quit();
   const std::string& dataDir() const { return dataDir_; }
+  // The data directory a run uses: the flag's, else $HOSPITAL_DATA_DIR, else the
+  // user's data directory; empty when none can be found.
+  static std::string ResolveDataDir(const std::string& flag);
 
  private:
   std::unique_ptr<engine::World> world_;

@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "app/PlayCommand.hpp"
+#include "app/ScreenshotCommand.hpp"
 #include "app/SimCommand.hpp"
 
 namespace {
@@ -12,17 +14,27 @@ const char* kUsage =
     "usage: hospital <command> [options]\n\n"
     "The hospital idle game and its tools.\n\n"
     "commands:\n"
+    "  play       play the game in a window\n"
     "  sim        run the game headless, faster than real time\n"
+    "  screenshot run the game headless, then write one frame as a PNG\n"
     "  help       show this help, or 'hospital help <command>'\n\n"
     "Run 'hospital <command> --help' for the options of a command.\n";
 
 int Help(const std::vector<std::string>& args) {
+  if (!args.empty() && args[0] == "play") {
+    fmt::print("{}", app::PlayHelp());
+    return 0;
+  }
   if (!args.empty() && args[0] == "sim") {
     fmt::print("{}", app::SimHelp());
     return 0;
   }
+  if (!args.empty() && args[0] == "screenshot") {
+    fmt::print("{}", app::ScreenshotHelp());
+    return 0;
+  }
   // The full help documents every command and its options.
-  fmt::print("{}\n{}", kUsage, app::SimHelp());
+  fmt::print("{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(), app::ScreenshotHelp());
   return 0;
 }
 
@@ -37,7 +49,9 @@ int main(int argc, char** argv) {
   std::string command = args.front();
   args.erase(args.begin());
   if (command == "--help" || command == "-h" || command == "help") return Help(args);
+  if (command == "play") return app::RunPlay(args);
   if (command == "sim") return app::RunSim(args);
+  if (command == "screenshot") return app::RunScreenshot(args);
   fmt::print(stderr, "hospital: unknown command '{}'\n\n{}", command, kUsage);
   return 2;
 }

@@ -1,0 +1,113 @@
+#include "app/PlayCommand.hpp"
+
+#include <fmt/format.h>
+
+#include <csignal>
+
+#include "app/CommandLine.hpp"
+#include "app/GameHost.hpp"
+#include "app/PlayLoop.hpp"
+#include "app/SizeOption.hpp"
+#include "app/StoreReset.hpp"
+#include "engine/audio/AudioOutput.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/gl/GlBackend.hpp"
+
+namespace app {
+
+namespace {
+
+const std::vector<OptionSpec>& Options() {
+  static const std::vector<OptionSpec> specs = {
+      {"size", "WxH", "window size in pixels (default 540x960); the window can be resized"},
+      {"data-dir", "DIR", "where the settings store lives (default: $XDG_DATA_HOME/hospital)"},
+      {"new-game", "", "start from an empty store; the old one is moved aside, never deleted"},
+      {"stats", "", "print frame times (update, render, present) every 5 s and at the end"},
+      {"scene", "NAME|FILE", "scene to run (default: Main, i.e. content/scenes/Main.json)"},
+      {"content", "DIR", "content root (default: the content folder of the build)"},
+      {"seed", "N", "seed of the random generator (default 1)"},
+      {"verbose", "", "log debug messages"},
+      {"help", "", "show this help"},
+  };
+  return specs;
+}
+
+}  // namespace
+
+std::string PlayHelp() {
+  return "usage: hospital play [options]\n\n"
+         "Opens the game in a window; the mouse acts as the finger. Minimising the window\n"
+         "or leaving it pauses the game; closing it quits and writes the stores.\n\n"
+         "options:\n" + FormatOptions(Options());
+}
+
+int RunPlay(const std::vector<std::string>& args) {
+  CommandLine cl;
+  std::string error;
+  if (!cl.Parse(args, Options(), error)) {
+    fmt::print(stderr, "hospital play: {}\n(see 'hospital play --help')\n", error);
+    return 2;
+  }
+  if (cl.Has("help")) {
+    fmt::print("{}", PlayHelp());
+    return 0;
+  }
+  PixelSize size;
+  long long seed = 1;
+  if ((cl.Has("size") && !ParseSize(*cl.Get("size"), size, error)) || !cl.GetInt("seed", seed, error)) {
+    fmt::print(stderr, "hospital play: {}\n", error);
+    return 2;
+  }
+  if (seed < 0 || seed > 0xFFFFFFFFLL) {
+    fmt::print(stderr, "hospital play: --seed must be within 0..4294967295\n");
+    return 2;
+  }
+  if (cl.Has("verbose")) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
+
+  HostOptions options;
+  options.scene = cl.Get("scene").value_or("Main");
+  options.dataDir = GameHost::ResolveDataDir(cl.Get("data-dir").value_or(""));
+  options.contentRoot = cl.Get("content").value_or("");
+  options.seed = static_cast<uint32_t>(seed);
+  if (options.dataDir.empty()) {
+    fmt::print(stderr, "hospital play: no data directory: set --data-dir, HOSPITAL_DATA_DIR or HOME\n");
+    return 1;
+  }
+  if (cl.Has("new-game")) {
+    std::string movedTo;
+    switch (MoveStoreAside(options.dataDir, &movedTo, &error)) {
+      case StoreReset::NothingThere: fmt::print("new game: no earlier store in {}\n", options.dataDir); break;
+      case StoreReset::MovedAside: fmt::print("new game: the earlier store is kept as {}\n", movedTo); break;
+      case StoreReset::Failed: fmt::print(stderr, "hospital play: {}\n", error); return 1;
+    }
+  }
+
+  engine::WindowOptions windowOptions;
+  windowOptions.width = size.width;
+  windowOptions.height = size.height;
+  std::unique_ptr<engine::Window> window = engine::gl::OpenWindow(windowOptions, &error);
+  if (!window) {
+    fmt::print(stderr, "hospital play: {}\n", error);
+    return 1;
+  }
+  // Sound goes to the speakers; without a device the game runs silent with a notice.
+  engine::AudioOutput::SetDefault(engine::AudioOutputKind::Speakers);
+  GameHost host;
+  if (!host.Start(options, error)) {
+    fmt::print(stderr, "hospital play: {}\n", error);
+    return 1;
+  }
+  {
+    PlayLoop loop(host, *window, cl.Has("stats"));
+    // Ctrl+C or a polite kill ends the game like closing its window: the stores are written.
+    std::signal(SIGINT, [](int) { PlayLoop::RequestStop(); });
+    std::signal(SIGTERM, [](int) { PlayLoop::RequestStop(); });
+    loop.Run();
+    std::signal(SIGINT, SIG_DFL);
+    std::signal(SIGTERM, SIG_DFL);
+  }
+  host.Quit();
+  return 0;
+}
+
+}  // namespace app

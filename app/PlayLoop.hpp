@@ -1,0 +1,44 @@
+#pragma once
+// The game in a window: each pass delivers the window's events, steps the world by
+// the real time since the last frame (at most 0.1 s, so a stall does not jump the
+// game ahead) and shows the frame; while paused (minimised or unfocused) the world
+// stands still and the window is only redrawn now and then. One pass is one call,
+// so a browser's frame callback can drive it; the desktop loop adds frame pacing.
+#include <chrono>
+
+#include "app/FrameStats.hpp"
+
+namespace engine {
+class Window;
+}
+
+namespace app {
+
+class GameHost;
+
+class PlayLoop {
+ public:
+  PlayLoop(GameHost& host, engine::Window& window, bool stats);
+  ~PlayLoop();
+  PlayLoop(const PlayLoop&) = delete;
+  PlayLoop& operator=(const PlayLoop&) = delete;
+
+  // One pass; false once the window has asked to close (or a stop was requested).
+  bool RunFrame();
+  // Asks the loop to end as if the window had been closed; safe in a signal handler.
+  static void RequestStop();
+  // Passes at the game's target frame rate until the window closes.
+  void Run();
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  void Report(Clock::time_point now, bool final);
+
+  GameHost& host_;
+  engine::Window& window_;
+  bool stats_;
+  FrameStats frameStats_;
+  Clock::time_point started_, lastFrame_, lastReport_;
+};
+
+}  // namespace app
