@@ -10,6 +10,7 @@ packages=(
   libglfw3-dev libgl-dev libegl-dev libopenal-dev libstb-dev
   clang libclang-rt-14-dev
   xvfb xauth sox fonts-dejavu-core
+  libgl1-mesa-dri
 )
 
 # The browser build and its end-to-end test, only with --web: emscripten's
