@@ -5,6 +5,7 @@
 // levels, the hospital's level and experience and the one-time flags.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "engine/core/Transform.hpp"
@@ -52,6 +53,10 @@ class BigHospital : public StoryScene {
   std::vector<Hospital*> Hospitals() { return world().FindObjectsOfType<Hospital>(); }
   std::size_t TransitionPopUps() { return world().FindObjectsOfType<PopUpTransition>(true).size(); }
   engine::Vec3 CameraPosition() { return Named("Main Camera").transform()->position(); }
+  // Rooms the hospital-size benefit opens: its integer part minus one.
+  static std::size_t OpenByBenefit() {
+    return static_cast<std::size_t>(Upgrades().GetBenefit(UpgradeType::HOSPITAL_SIZE, false)) - 1;
+  }
   static std::size_t OpenRooms(const Hospital& hospital) {
     std::size_t open = 0;
     for (const auto& room : hospital.rooms()) open += room && room->activeSelf() ? 1 : 0;
@@ -63,7 +68,7 @@ TEST_F(BigHospital, TheUnlockMovesTheCameraShowsThePopUpOnceAndSwapsTheLayouts) 
   StartOneLevelShort();
   ASSERT_EQ(Hospitals().size(), 1u);
   engine::Ref<Hospital> small(Hospitals().front());
-  EXPECT_EQ(OpenRooms(*small), 3u);
+  EXPECT_EQ(OpenRooms(*small), std::min<std::size_t>(small->rooms().size(), OpenByBenefit()));
   const engine::Vec3 cameraStart = CameraPosition();
   EXPECT_EQ(TransitionPopUps(), 0u);
 
@@ -86,12 +91,12 @@ TEST_F(BigHospital, TheUnlockMovesTheCameraShowsThePopUpOnceAndSwapsTheLayouts) 
   EXPECT_EQ(big.transform()->position(), engine::Vec3::Zero());
   EXPECT_GE(big.rooms().size(), 9u);
   Step();
-  const std::size_t open =
-      static_cast<std::size_t>(Upgrades().GetBenefit(UpgradeType::HOSPITAL_SIZE, false)) - 1;
+  const std::size_t open = OpenByBenefit();
   EXPECT_EQ(OpenRooms(big), open);
   EXPECT_EQ(HospitalManager::RegisteredInstance()->GetDoctors().size(), open) << "the big hospital's doctors on duty";
 
-  // The camera eases out over two seconds along its curve and stays there.
+  // The camera eases out over two seconds and stays there; the scene's curve eases in
+  // and out symmetrically, so it is halfway after one second.
   while (Time() - unlockedAt < 1.0 - 1e-4) Step();
   const engine::Vec3 halfway = CameraPosition();
   StepSeconds(1.2f);
