@@ -28,7 +28,7 @@ EGLDisplay OpenDisplay() {
   auto getPlatformDisplay =
       reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(eglGetProcAddress("eglGetPlatformDisplayEXT"));
   if (getPlatformDisplay && HasExtension(clientExtensions, "EGL_MESA_platform_surfaceless")) {
-    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+    EGLDisplay d = getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
     EGLint major = 0, minor = 0;
     if (d != EGL_NO_DISPLAY && eglInitialize(d, &major, &minor)) return kept = d;
   }
@@ -40,7 +40,7 @@ EGLDisplay OpenDisplay() {
 
 }  // namespace
 
-std::unique_ptr<EglContext> EglContext::Create(std::string* error) {
+std::unique_ptr<EglContext> EglContext::Create(GlFlavor flavor, std::string* error) {
   auto fail = [error](std::string why) {
     if (error) *error = std::move(why);
     return std::unique_ptr<EglContext>();
@@ -50,17 +50,22 @@ std::unique_ptr<EglContext> EglContext::Create(std::string* error) {
   std::unique_ptr<EglContext> ctx(new EglContext());
   ctx->display_ = display;
 
-  if (!eglBindAPI(EGL_OPENGL_API)) return fail("EGL: desktop OpenGL is not offered");
-  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE, EGL_OPENGL_BIT,
-                                     EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8, EGL_BLUE_SIZE, 8, EGL_NONE};
+  const bool es = flavor == GlFlavor::Es;
+  if (!eglBindAPI(es ? EGL_OPENGL_ES_API : EGL_OPENGL_API))
+    return fail(es ? "EGL: OpenGL ES is not offered" : "EGL: desktop OpenGL is not offered");
+  const EGLint configAttributes[] = {EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_RENDERABLE_TYPE,
+                                     es ? EGL_OPENGL_ES3_BIT : EGL_OPENGL_BIT, EGL_RED_SIZE, 8, EGL_GREEN_SIZE, 8,
+                                     EGL_BLUE_SIZE, 8, EGL_NONE};
   EGLConfig config = nullptr;
   EGLint count = 0;
   if (!eglChooseConfig(display, configAttributes, &config, 1, &count) || count < 1)
-    return fail("EGL: no configuration for OpenGL pbuffers");
-  const EGLint contextAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
+    return fail("EGL: no configuration for pbuffers of this API");
+  const EGLint desktopAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 3,
                                       EGL_CONTEXT_OPENGL_PROFILE_MASK, EGL_CONTEXT_OPENGL_CORE_PROFILE_BIT, EGL_NONE};
-  ctx->context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, contextAttributes);
-  if (ctx->context_ == EGL_NO_CONTEXT) return fail(fmt::format("EGL: no OpenGL 3.3 core context (error 0x{:x})", eglGetError()));
+  const EGLint esAttributes[] = {EGL_CONTEXT_MAJOR_VERSION, 3, EGL_CONTEXT_MINOR_VERSION, 0, EGL_NONE};
+  ctx->context_ = eglCreateContext(display, config, EGL_NO_CONTEXT, es ? esAttributes : desktopAttributes);
+  if (ctx->context_ == EGL_NO_CONTEXT)
+    return fail(fmt::format("EGL: no {} context (error 0x{:x})", es ? "OpenGL ES 3.0" : "OpenGL 3.3 core", eglGetError()));
   if (!HasExtension(eglQueryString(display, EGL_EXTENSIONS), "EGL_KHR_surfaceless_context")) {
     const EGLint pbufferAttributes[] = {EGL_WIDTH, 1, EGL_HEIGHT, 1, EGL_NONE};
     ctx->surface_ = eglCreatePbufferSurface(display, config, pbufferAttributes);

@@ -14,8 +14,8 @@ namespace {
 // A picture in a framebuffer of a context that is either EGL's or a hidden window's.
 class OffscreenSurface final : public RenderSurface {
  public:
-  OffscreenSurface(std::unique_ptr<EglContext> egl, std::unique_ptr<GlfwWindow> window)
-      : egl_(std::move(egl)), window_(std::move(window)) {}
+  OffscreenSurface(std::unique_ptr<EglContext> egl, std::unique_ptr<GlfwWindow> window, GlFlavor flavor)
+      : egl_(std::move(egl)), window_(std::move(window)), flavor_(flavor) {}
   ~OffscreenSurface() override {
     MakeCurrent();
     device_.reset();
@@ -29,7 +29,7 @@ class OffscreenSurface final : public RenderSurface {
     if (window_) {
       active_ = &window_->glDevice();
     } else {
-      device_ = GlRenderDevice::Create(GlFlavor::Desktop, error);
+      device_ = GlRenderDevice::Create(flavor_, error);
       if (!device_) return false;
       active_ = device_.get();
     }
@@ -38,7 +38,10 @@ class OffscreenSurface final : public RenderSurface {
   }
 
   RenderDevice& device() override { return *active_; }
-  const char* kind() const override { return egl_ ? "EGL" : "hidden GLFW window"; }
+  const char* kind() const override {
+    if (!egl_) return "hidden GLFW window";
+    return flavor_ == GlFlavor::Es ? "EGL, OpenGL ES 3.0" : "EGL";
+  }
 
  private:
   void MakeCurrent() {
@@ -51,12 +54,14 @@ class OffscreenSurface final : public RenderSurface {
   std::unique_ptr<GlFramebuffer> framebuffer_;
   std::unique_ptr<GlRenderDevice> device_;
   GlRenderDevice* active_ = nullptr;
+  GlFlavor flavor_;
 };
 
 std::unique_ptr<RenderSurface> WithEgl(const OffscreenOptions& options, std::string* error) {
-  auto egl = EglContext::Create(error);
+  const GlFlavor flavor = options.gles ? GlFlavor::Es : GlFlavor::Desktop;
+  auto egl = EglContext::Create(flavor, error);
   if (!egl) return nullptr;
-  auto surface = std::make_unique<OffscreenSurface>(std::move(egl), nullptr);
+  auto surface = std::make_unique<OffscreenSurface>(std::move(egl), nullptr, flavor);
   if (!surface->Init(options, error)) return nullptr;
   return surface;
 }
@@ -69,7 +74,7 @@ std::unique_ptr<RenderSurface> WithHiddenWindow(const OffscreenOptions& options,
   hidden.samples = 0;
   auto window = GlfwWindow::Open(hidden, error);
   if (!window) return nullptr;
-  auto surface = std::make_unique<OffscreenSurface>(nullptr, std::move(window));
+  auto surface = std::make_unique<OffscreenSurface>(nullptr, std::move(window), GlFlavor::Desktop);
   if (!surface->Init(options, error)) return nullptr;
   return surface;
 }
@@ -84,7 +89,8 @@ std::unique_ptr<RenderSurface> OpenOffscreen(const OffscreenOptions& options, st
   std::string eglError, windowError;
   if (options.context != OffscreenContext::HiddenWindow)
     if (auto s = WithEgl(options, &eglError)) return s;
-  if (options.context != OffscreenContext::Egl)
+  // A hidden window only offers desktop OpenGL.
+  if (options.context != OffscreenContext::Egl && !options.gles)
     if (auto s = WithHiddenWindow(options, &windowError)) return s;
   if (error) {
     if (options.context == OffscreenContext::Egl)

@@ -21,6 +21,9 @@ struct OffscreenOptions {
   int32_t height = 960;
   int32_t samples = 4;
   OffscreenContext context = OffscreenContext::Any;
+  // Draw through OpenGL ES 3.0, what browsers offer as WebGL 2 (EGL only), to check
+  // that the back end stays within it.
+  bool gles = false;
 };
 
 // Null with `error` set when no window can be opened (no display, no OpenGL 3.3).

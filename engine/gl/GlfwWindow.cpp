@@ -15,13 +15,26 @@ namespace {
 
 GlfwWindow& Of(GLFWwindow* w) { return *static_cast<GlfwWindow*>(glfwGetWindowUserPointer(w)); }
 
+// Browsers offer WebGL 2, which is OpenGL ES 3.0; desktops the 3.3 core profile.
+#if defined(__EMSCRIPTEN__)
+constexpr GlFlavor kFlavor = GlFlavor::Es;
+#else
+constexpr GlFlavor kFlavor = GlFlavor::Desktop;
+#endif
+
 GLFWwindow* CreateWithContext(const WindowOptions& options, int samples) {
   glfwDefaultWindowHints();
-  glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
-  glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
-  glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
-  glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  if (kFlavor == GlFlavor::Es) {
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+  } else {
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
+    glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
+    glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
+  }
   glfwWindowHint(GLFW_RESIZABLE, options.resizable ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_VISIBLE, options.visible ? GLFW_TRUE : GLFW_FALSE);
   glfwWindowHint(GLFW_SAMPLES, samples);
@@ -38,13 +51,14 @@ std::unique_ptr<GlfwWindow> GlfwWindow::Open(const WindowOptions& options, std::
   // Some servers offer no multisampled visual; a plain one still shows the game.
   if (!w->window_ && options.samples > 0) w->window_ = CreateWithContext(options, 0);
   if (!w->window_) {
-    if (error) *error = fmt::format("cannot open an OpenGL 3.3 window: {}", GlfwLibrary::TakeLastError());
+    if (error) *error = fmt::format("cannot open an OpenGL {} window: {}", kFlavor == GlFlavor::Es ? "ES 3.0" : "3.3",
+                                    GlfwLibrary::TakeLastError());
     return nullptr;
   }
   glfwSetWindowUserPointer(w->window_, w.get());
   glfwMakeContextCurrent(w->window_);
   if (options.visible) glfwSwapInterval(1);
-  w->device_ = GlRenderDevice::Create(GlFlavor::Desktop, error);
+  w->device_ = GlRenderDevice::Create(kFlavor, error);
   if (!w->device_) return nullptr;
   int ww = 0, wh = 0, fw = 0, fh = 0;
   glfwGetWindowSize(w->window_, &ww, &wh);
