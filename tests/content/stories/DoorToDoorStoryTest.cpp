@@ -13,6 +13,7 @@
 #include "engine/animation/Animator.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/storage/SettingsStore.hpp"
 #include "src/audio/AudioManager.hpp"
 #include "src/audio/AudioSoundList.hpp"
 #include "src/audio/HapticsManager.hpp"
@@ -200,6 +201,27 @@ TEST_F(DoorToDoor, OnePatientIsLinedUpTreatedPaidForAndRemoved) {
   const float lastStep = lastShare - previousShare;
   EXPECT_GE(lastShare + lastStep * 1.01f, kArrived) << "removed before reaching 97 %";
   EXPECT_EQ(seen.size(), 1u) << "paid for once";
+  EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+TEST_F(DoorToDoor, PatientsOfEverySpecialtyAreTreatedAndPaidForInTheirRooms) {
+  engine::SettingsStore::Instance().SetInt(UpgradeManager::LevelKey(UpgradeType::HOSPITAL_SIZE), 3);
+  Start();
+  Step();
+  const std::vector<Doctor*> doctors = HospitalManager::RegisteredInstance()->GetDoctors();
+  ASSERT_EQ(doctors.size(), 3u);
+  // The rooms open in this order, and new patients take the doctors' specialties in turn.
+  const Specialty order[] = {Specialty::BIG_HEAD, Specialty::HULKINGS_DISEASE, Specialty::LOW_POWER};
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(doctors[i]->speciality(), order[i]);
+  Queue* queue = world().FindFirstObjectOfType<Queue>();
+  ASSERT_TRUE(StepUntil([&] { return queue->patients().size() >= 3; }, 10));
+  for (std::size_t i = 0; i < 3; ++i) EXPECT_EQ(queue->patients()[i]->ailment(), order[i]);
+
+  int paid[3] = {};
+  exitWitness_->onPatient = [&](Patient& patient) { ++paid[static_cast<int>(patient.ailment())]; };
+  StepSeconds(180.0f);
+  // A cure animation the patient cannot play would keep its doctor busy for good.
+  for (int i = 0; i < 3; ++i) EXPECT_GE(paid[i], 3) << "specialty " << i;
   EXPECT_EQ(ErrorCount(), 0) << Errors();
 }
 

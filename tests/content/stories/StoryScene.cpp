@@ -1,5 +1,7 @@
 #include "tests/content/stories/StoryScene.hpp"
 
+#include <stdexcept>
+
 #include "engine/content/Resources.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Screen.hpp"
