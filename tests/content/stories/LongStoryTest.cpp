@@ -117,12 +117,24 @@ TEST_F(LongStory, HalfAnHourOfPlayAddsUpWithoutAnErrorAndWithBoundedObjects) {
       << books.patientsPaid << " patients paid " << books.payments << ", " << books.levelUps << " rewards "
       << books.rewards << ", " << books.purchasesMade << " purchases " << books.purchases;
 
-  // Objects come and go with patients, pop-ups and effects; the layout only grows
-  // by the rooms it opens. A leak per patient, tap or purchase would far exceed this.
-  ASSERT_GT(liveObjects.size(), 6u);
-  const std::size_t lineFull = liveObjects[6];
-  const std::size_t most = *std::max_element(liveObjects.begin(), liveObjects.end());
-  EXPECT_LE(most, 2 * lineFull) << "live objects after the first minute " << lineFull;
+  // Objects come and go with patients, pop-ups and effects, and each layout only
+  // grows by the rooms it opens: a minute into each layout (the line full, the rooms
+  // staffed) sets its reference. A leak per patient, tap or purchase would far exceed it.
+  const auto sampleAt = [&](double seconds) {
+    const std::size_t i = static_cast<std::size_t>(seconds) / (kSampleEvery / kFramesPerSecond);
+    return i < liveObjects.size() ? liveObjects[i] : liveObjects.back();
+  };
+  const double swap = bigHospitalAt < 0 ? 1e9 : bigHospitalAt;
+  const std::size_t smallReference = sampleAt(60);
+  const std::size_t bigReference = sampleAt(swap + 60);
+  for (std::size_t i = 0; i < liveObjects.size(); ++i) {
+    const double at = static_cast<double>(i * kSampleEvery) / kFramesPerSecond;
+    if (at < swap) {
+      EXPECT_LE(liveObjects[i] * 2, smallReference * 3) << "at " << at << " s";
+    } else if (at >= swap + 60) {
+      EXPECT_LE(liveObjects[i] * 2, bigReference * 3) << "at " << at << " s";
+    }
+  }
 
   // The half hour takes the game through its pacing: purchases, level-ups and the big hospital.
   EXPECT_GT(books.purchasesMade, 0);
