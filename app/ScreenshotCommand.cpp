@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
+#include "app/ScriptedPlayer.hpp"
 #include "app/SizeOption.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
@@ -30,6 +31,10 @@ const std::vector<OptionSpec>& Options() {
       {"seed", "N", "seed of the random generator (default 1)"},
       {"data-dir", "DIR", "settings store to run with (default: a fresh one, removed afterwards)"},
       {"content", "DIR", "content root (default: the content folder of the build)"},
+      {"taps-per-second", "N", "scripted player: taps on the screen per second (default 4, 0: none)"},
+      {"policy", "cheapest|none", "scripted player: buy the cheapest affordable upgrade, or nothing (default cheapest)"},
+      {"no-level-up", "", "scripted player: never press the level-up button"},
+      {"no-player", "", "run without the scripted player"},
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
   };
@@ -62,9 +67,9 @@ class ScratchDir {
 
 std::string ScreenshotHelp() {
   return "usage: hospital screenshot --out FILE.png [options]\n\n"
-         "Runs the game headless with a fixed time step for the given game time, then\n"
-         "draws one frame offscreen (EGL, needing no display, or a hidden window) and\n"
-         "writes it as a PNG.\n\n"
+         "Runs the game headless with the scripted player and a fixed time step for the\n"
+         "given game time, then draws one frame offscreen (EGL, needing no display, or a\n"
+         "hidden window) and writes it as a PNG.\n\n"
          "options:\n" + FormatOptions(Options());
 }
 
@@ -80,11 +85,23 @@ int RunScreenshot(const std::vector<std::string>& args) {
     return 0;
   }
   PixelSize size;
-  double seconds = 0, step = 1.0 / 60.0;
+  double seconds = 0, step = 1.0 / 60.0, taps = 4;
   long long seed = 1;
   if ((cl.Has("size") && !ParseSize(*cl.Get("size"), size, error)) || !cl.GetDouble("seconds", seconds, error) ||
-      !cl.GetDouble("step", step, error) || !cl.GetInt("seed", seed, error)) {
+      !cl.GetDouble("step", step, error) || !cl.GetInt("seed", seed, error) ||
+      !cl.GetDouble("taps-per-second", taps, error)) {
     fmt::print(stderr, "hospital screenshot: {}\n", error);
+    return 2;
+  }
+  PlayerOptions player;
+  player.tapsPerSecond = static_cast<float>(taps);
+  player.pressLevelUp = !cl.Has("no-level-up");
+  if (auto policy = cl.Get("policy"); policy && !ParsePolicy(*policy, player.policy)) {
+    fmt::print(stderr, "hospital screenshot: --policy must be 'cheapest' or 'none', got '{}'\n", *policy);
+    return 2;
+  }
+  if (taps < 0) {
+    fmt::print(stderr, "hospital screenshot: --taps-per-second must not be negative\n");
     return 2;
   }
   const std::string out = cl.Get("out").value_or("");
@@ -127,8 +144,13 @@ int RunScreenshot(const std::vector<std::string>& args) {
     fmt::print(stderr, "hospital screenshot: {}\n", error);
     return 1;
   }
+  std::unique_ptr<ScriptedPlayer> scripted;
+  if (!cl.Has("no-player")) scripted = std::make_unique<ScriptedPlayer>(host.world(), player);
   const long long frames = static_cast<long long>(seconds / step + 0.5);
-  for (long long f = 0; f < frames; ++f) host.world().Step(static_cast<float>(step));
+  for (long long f = 0; f < frames; ++f) {
+    if (scripted) scripted->BeforeFrame();
+    host.world().Step(static_cast<float>(step));
+  }
 
   auto& renderer = host.world().GetSystem<engine::FrameRenderer>();
   renderer.SetDevice(&surface->device());
@@ -137,6 +159,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   const bool read = surface->device().ReadPixels(picture);
   renderer.SetDevice(nullptr);
   const double gameSeconds = host.world().clock().time;
+  scripted.reset();
   host.Quit();
   if (!read) {
     fmt::print(stderr, "hospital screenshot: the frame could not be read back\n");
