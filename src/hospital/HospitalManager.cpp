@@ -116,6 +116,10 @@ engine::Routine HospitalManager::WaitCreateBigHospital() {
 }
 
 void HospitalManager::CreateBigHospital() {
+  // The big hospital opens once per run: the start-up check and the unlock's delayed
+  // swap can both ask (an unlock in the first frames), and a second swap would tear
+  // down the fresh hospital with its doctors and patients.
+  if (m_bigHospitalOpened) return;
   const Hospital* bigHospital = m_bigHospital.get();
   // Without the big layout the small one stays: a scene with no hospital cannot play.
   if (!bigHospital) {
@@ -129,4 +133,5 @@ void HospitalManager::CreateBigHospital() {
   m_activeDoctors.clear();
   Hospital* opened = engine::Instantiate(bigHospital);
   if (opened) opened->transform()->SetPosition(engine::Vec3::Zero());
+  m_bigHospitalOpened = opened != nullptr;
 }

@@ -76,6 +76,7 @@ class HospitalManager : public PLCore::Utils::MonoSingleton<HospitalManager>, pu
   void MatchWaitingPatient();
 
   engine::Ref<Hospital> m_bigHospital;
+  bool m_bigHospitalOpened = false;
   std::vector<ColourConfig> m_drColour;
   engine::Ref<Queue> m_queue;
   std::vector<engine::Ref<Doctor>> m_activeDoctors;

@@ -244,6 +244,19 @@ TEST_F(HospitalManagerTest, AfterARestartTheBigHospitalOpensOneFrameAfterStartWi
   EXPECT_EQ(PopupsOnCanvas(session->canvas), 0);
 }
 
+TEST_F(HospitalManagerTest, AnUnlockInTheFrameOfTheStartUpCheckSwapsOnlyOnce) {
+  // Stored at the unlock level already: the start-up check swaps one frame after start,
+  // and the unlock's own delayed swap must not replace that fresh hospital again.
+  OpenSmallHospital();
+  Step();
+  BuyHospitalSizeUpTo(kUnlockLevel);
+  Step();
+  const engine::Ref<Hospital> first(CurrentHospital());
+  ASSERT_TRUE(IsBig(first.get()));
+  StepSeconds(0.5f);
+  EXPECT_TRUE(first) << "the big hospital opened by the first swap is still the one in place";
+}
+
 TEST_F(HospitalManagerTest, WithThePopUpAlreadySeenTheUnlockOnlySwaps) {
   PLGameplay::SettingsStoreExtension::SetBool("seen_hospital", true);
   OpenSmallHospital();
