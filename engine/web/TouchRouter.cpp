@@ -62,11 +62,11 @@ void TouchRouter::MouseMove(float cssX, float cssY, double timeMs) {
   backend_->FeedMove(0, metrics_.ToScreen(cssX, cssY));
 }
 
-void TouchRouter::MouseUp(float cssX, float cssY, double timeMs) {
+// A release always ends a press the router let through, emulated window or not.
+void TouchRouter::MouseUp(float cssX, float cssY, double /*timeMs*/) {
   if (!mouseDown_) return;
   mouseDown_ = false;
   backend_->FeedRelease(0, metrics_.ToScreen(cssX, cssY));
-  (void)timeMs;
 }
 
 }  // namespace engine

@@ -1,13 +1,15 @@
 // The browser build in headless Chromium: the page starts the game, frames run,
 // taps reach the game once each, the store survives a reload, and the console
 // stays free of errors. Build first with scripts/build-web.sh.
-import { test, before, after } from "node:test";
+import { test, before, after, afterEach } from "node:test";
 import assert from "node:assert/strict";
 import { existsSync, readFileSync } from "node:fs";
+import { mkdtempSync, rmSync } from "node:fs";
+import os from "node:os";
 import path from "node:path";
 
 import { startServer, defaultSite } from "../serve.mjs";
-import { launchBrowser, openPage, waitForGame } from "./browser.mjs";
+import { launchBrowser, launchPersistent, openPage, waitForGame } from "./browser.mjs";
 
 const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
 let server;
@@ -17,6 +19,17 @@ before(async () => {
   assert.ok(existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/build-web.sh`);
   server = await startServer(site);
   browser = await launchBrowser();
+});
+
+// Every context a test opens is closed after it, passed or failed, so a failure
+// never leaves a browser running.
+const contexts = [];
+function track(context) {
+  contexts.push(context);
+  return context;
+}
+afterEach(async () => {
+  for (const context of contexts.splice(0)) await context.close().catch(() => {});
 });
 
 after(async () => {
@@ -29,7 +42,7 @@ async function frames(page) {
 }
 
 test("the page starts the game and its frames run without console errors", async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 }));
   const problems = [];
   const page = await openPage(context, problems);
   const started = Date.now();
@@ -37,8 +50,10 @@ test("the page starts the game and its frames run without console errors", async
   const state = await waitForGame(page);
   assert.equal(state.error, null);
   assert.equal(state.ready, true);
+  await page.waitForFunction(() => window.hospitalTest.frames() >= 1, null, { timeout: 30000 });
+  const firstFrame = Date.now() - started;
   await page.waitForFunction(() => window.hospitalTest.frames() >= 30, null, { timeout: 30000 });
-  console.log(`# 30 frames ${Date.now() - started} ms after the page was opened`);
+  console.log(`# first frame ${firstFrame} ms, 30 frames ${Date.now() - started} ms after the page was opened`);
   assert.ok(await page.evaluate(() => window.hospitalTest.money()) >= 0, "the bank is running");
   assert.equal(await page.evaluate(() => window.hospitalTest.logErrors()), 0, "the engine logged no errors");
   assert.equal(await page.isHidden("#loading"), true, "the loading screen is gone");
@@ -79,12 +94,12 @@ async function expectOneTapRise(page, tap, tuning) {
 test("a tap counts once by touch and by mouse, ten raise the multiplier, and the first starts the audio", async () => {
   const tuning = tapTuning();
   for (const touch of [true, false]) {
-    const context = await browser.newContext({
+    const context = track(await browser.newContext({
       viewport: { width: 540, height: 960 },
       deviceScaleFactor: touch ? 2 : 1,
       hasTouch: touch,
       isMobile: touch,
-    });
+    }));
     const problems = [];
     const page = await openPage(context, problems);
     await page.goto(server.url);
@@ -113,7 +128,7 @@ test("a tap counts once by touch and by mouse, ten raise the multiplier, and the
 });
 
 test("a hidden page stops its frames and writes the store; shown again it goes on", async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
   const problems = [];
   const page = await openPage(context, problems);
   await page.goto(server.url);
@@ -138,27 +153,90 @@ test("a hidden page stops its frames and writes the store; shown again it goes o
   await context.close();
 });
 
-test("the settings store is in local storage and survives a reload", async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 } });
+// A balance the game would never reach by itself in a test's few seconds, put into
+// the store through a page of the same origin that is not the game.
+const seededBalance = 777;
+async function seedStore(context) {
+  const page = await context.newPage();
+  await page.goto(server.url + "not-the-game");
+  await page.evaluate((money) => localStorage.setItem("hospital/settings", `hospital-settings 1\nsBank=${money}\nigiven_money=1\n`), seededBalance);
+  await page.close();
+}
+
+async function storedText(context) {
+  const page = await context.newPage();
+  await page.goto(server.url + "not-the-game");
+  const text = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+  await page.close();
+  return text;
+}
+
+test("the store lives in local storage, and the balance and the game's writes survive a reload", async () => {
+  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
+  await seedStore(context);
   const problems = [];
   const page = await openPage(context, problems);
   await page.goto(server.url);
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 30);
-  const stored = await page.evaluate(() => localStorage.getItem("hospital/settings"));
-  assert.match(stored ?? "", /^hospital-settings 1\n/);
-  const money = await page.evaluate(() => window.hospitalTest.money());
+  assert.equal(await page.evaluate(() => window.hospitalTest.money()), seededBalance, "the balance came from the store");
+  const written = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+  assert.match(written, /^hospital-settings 1\n/);
+  assert.notEqual(written, `hospital-settings 1\nsBank=${seededBalance}\nigiven_money=1\n`, "the game wrote its own values");
   await page.reload();
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 2);
-  const reloaded = await page.evaluate(() => window.hospitalTest.money());
-  assert.ok(reloaded >= money, `balance ${money} before the reload, ${reloaded} after`);
+  assert.equal(await page.evaluate(() => window.hospitalTest.money()), seededBalance);
+  const afterReload = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+  for (const line of written.split("\n")) assert.ok(afterReload.split("\n").includes(line), `'${line}' kept`);
   assert.deepEqual(problems, []);
   await context.close();
 });
 
+test("closing the browser and opening the game again keeps the store", async () => {
+  const profile = mkdtempSync(path.join(os.tmpdir(), "hospital-profile-"));
+  try {
+    let context = track(await launchPersistent(profile));
+    await seedStore(context);
+    let page = await openPage(context, []);
+    await page.goto(server.url);
+    assert.equal((await waitForGame(page)).error, null);
+    await page.waitForFunction(() => window.hospitalTest.frames() >= 30);
+    const written = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+    await context.close();
+
+    context = track(await launchPersistent(profile));
+    assert.equal(await storedText(context), written, "the store as the game left it");
+    const problems = [];
+    page = await openPage(context, problems);
+    await page.goto(server.url);
+    assert.equal((await waitForGame(page)).error, null);
+    await page.waitForFunction(() => window.hospitalTest.frames() >= 2);
+    assert.equal(await page.evaluate(() => window.hospitalTest.money()), seededBalance);
+    assert.deepEqual(problems, []);
+    await context.close();
+  } finally {
+    rmSync(profile, { recursive: true, force: true });
+  }
+});
+
+test("a second page of the game in the same browser stops with a message", async () => {
+  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
+  const first = await openPage(context, []);
+  await first.goto(server.url);
+  assert.equal((await waitForGame(first)).error, null);
+  const second = await context.newPage();
+  await second.goto(server.url);
+  const state = await waitForGame(second, 15000);
+  assert.equal(state.ready, false);
+  assert.match(state.error, /already open in another tab/);
+  const frames = await first.evaluate(() => window.hospitalTest.frames());
+  await first.waitForFunction((n) => window.hospitalTest.frames() > n, frames);
+  await context.close();
+});
+
 test("without WebGL 2 the page says so and downloads nothing", async () => {
-  const context = await browser.newContext();
+  const context = track(await browser.newContext());
   await context.addInitScript(() => {
     const original = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {

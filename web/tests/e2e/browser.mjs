@@ -42,6 +42,18 @@ export function launchBrowser() {
   });
 }
 
+// A browser with a profile folder of the caller's, kept across launches (for
+// what must survive closing the browser).
+export function launchPersistent(profile) {
+  return chromium.launchPersistentContext(profile, {
+    executablePath: findChromium(),
+    headless: true,
+    args: chromiumArgs,
+    chromiumSandbox: process.getuid?.() !== 0,
+    viewport: { width: 540, height: 960 },
+  });
+}
+
 // A page that records console errors and uncaught exceptions in `problems`.
 export async function openPage(context, problems) {
   const page = await context.newPage();
