@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
+#include "engine/core/Log.hpp"
 #include "engine/gl/GlApi.hpp"
 
 namespace engine::gl {
@@ -279,10 +280,19 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> triangles, std::span<const
 void GlRenderDevice::EndFrame() {
   glDisable(GL_SCISSOR_TEST);
   glUseProgram(0);
+  // Once is enough to know the back end misused the API here; every frame would flood the log.
+  if (const GLenum e = glGetError(); e != GL_NO_ERROR && !errorReported_) {
+    errorReported_ = true;
+    Log::Error("Renderer", "OpenGL reported error 0x{:x} while drawing a frame", e);
+  }
 }
 
 bool GlRenderDevice::ReadPixels(RgbaImage& out) {
   if (width_ <= 0 || height_ <= 0) return false;
+  // Only reading decides: errors left over from drawing are not the picture's (a
+  // lost context would repeat its error, hence the bound).
+  for (int i = 0; i < 16 && glGetError() != GL_NO_ERROR; ++i) {
+  }
   if (readFramebuffer_ != drawFramebuffer_) {
     // Multisampled pictures are resolved into the plain framebuffer before reading.
     glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFramebuffer_);

@@ -74,6 +74,7 @@ class GlRenderDevice final : public RenderDevice {
   uint32_t drawFramebuffer_ = 0, readFramebuffer_ = 0;
   int32_t width_ = 0, height_ = 0;
   uint64_t frames_ = 0;
+  bool errorReported_ = false;
   std::vector<uint8_t> readRow_;
 };
 

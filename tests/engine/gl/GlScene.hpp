@@ -8,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/draw/FrameRenderer.hpp"
 #include "engine/draw/RenderDevice.hpp"
@@ -36,6 +37,7 @@ class GlScene : public ::testing::Test {
 
   void SetUp() override { Open(engine::gl::OffscreenContext::Any); }
   void TearDown() override {
+    EXPECT_FALSE(log_.Contains("OpenGL reported")) << log_.Dump(engine::LogLevel::Error);
     renderer().SetDevice(nullptr);
     surface_.reset();
     engine::Screen::SetSize(savedWidth_, savedHeight_);
@@ -109,6 +111,7 @@ class GlScene : public ::testing::Test {
     return o;
   }
 
+  engine::LogCapture log_;
   testing_support::TestWorld tw;
   std::unique_ptr<engine::RenderSurface> surface_;
   engine::RgbaImage picture_;
