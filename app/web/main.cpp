@@ -9,6 +9,8 @@
 
 #include "app/web/WebGame.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "src/hud/buttons/UpgradeButton.hpp"
 #include "src/economy/bank/SimpleBank.hpp"
 #include "src/economy/upgrades/UpgradeManager.hpp"
 
@@ -37,6 +39,23 @@ void ApplyMetrics(const float* m) {
 }
 
 void RunFrame() { Game().Frame(emscripten_get_now()); }
+
+// The centre of the upgrade button of `type` in CSS pixels from the canvas' top-left
+// corner, where a finger would press it; false when there is no such button.
+bool UpgradeButtonCentre(int type, engine::Vec2& css) {
+  if (!Game().started()) return false;
+  for (auto* button : Game().world().FindObjectsOfType<UpgradeButton>()) {
+    if (static_cast<int>(button->Type()) != type) continue;
+    auto* rect = button->sceneObject()->GetComponent<engine::RectTransform>();
+    if (!rect) return false;
+    const auto corners = rect->GetScreenCorners();
+    const engine::PageMetrics& page = Game().touches().metrics();
+    const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+    css = engine::Vec2{x / page.pixelRatio, (static_cast<float>(page.PixelHeight()) - y) / page.pixelRatio};
+    return true;
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -87,6 +106,27 @@ EMSCRIPTEN_KEEPALIVE float hospital_tap_multiplier() {
 EMSCRIPTEN_KEEPALIVE double hospital_frames() { return static_cast<double>(Game().frames()); }
 
 EMSCRIPTEN_KEEPALIVE int hospital_log_errors() { return engine::Log::ErrorCount(); }
+
+EMSCRIPTEN_KEEPALIVE int hospital_upgrade_level(int type) {
+  auto* upgrades = UpgradeManager::RegisteredInstance();
+  return upgrades ? upgrades->GetLevel(static_cast<UpgradeManager::UpgradeType>(type)) : -1;
+}
+
+EMSCRIPTEN_KEEPALIVE double hospital_upgrade_cost(int type) {
+  auto* upgrades = UpgradeManager::RegisteredInstance();
+  return upgrades ? static_cast<double>(upgrades->GetCost(static_cast<UpgradeManager::UpgradeType>(type))) : -1.0;
+}
+
+// The button's centre, one coordinate per call (NaN without such a button).
+EMSCRIPTEN_KEEPALIVE float hospital_upgrade_button_x(int type) {
+  engine::Vec2 css;
+  return UpgradeButtonCentre(type, css) ? css.x : __builtin_nanf("");
+}
+
+EMSCRIPTEN_KEEPALIVE float hospital_upgrade_button_y(int type) {
+  engine::Vec2 css;
+  return UpgradeButtonCentre(type, css) ? css.y : __builtin_nanf("");
+}
 
 }  // extern "C"
 

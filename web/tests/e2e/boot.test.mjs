@@ -127,6 +127,55 @@ test("a tap counts once by touch and by mouse, ten raise the multiplier, and the
   }
 });
 
+// Records navigator.vibrate's calls in window.vibrations, or removes the API.
+function recordVibrations(hasApi) {
+  window.vibrations = [];
+  if (!hasApi) {
+    delete Navigator.prototype.vibrate;
+    return;
+  }
+  navigator.vibrate = (pattern) => {
+    window.vibrations.push(pattern);
+    return true;
+  };
+}
+
+test("a tap on an affordable upgrade button buys it and vibrates; without vibration it still buys", async () => {
+  for (const vibration of [true, false]) {
+    const context = track(await browser.newContext({
+      viewport: { width: 390, height: 844 },
+      deviceScaleFactor: 3,
+      hasTouch: true,
+      isMobile: true,
+    }));
+    await context.addInitScript(recordVibrations, vibration);
+    const problems = [];
+    const page = await openPage(context, problems);
+    await page.goto(server.url);
+    assert.equal((await waitForGame(page)).error, null);
+    await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
+    const offer = await page.evaluate(() => {
+      const t = window.hospitalTest;
+      const money = t.money();
+      const type = [0, 1, 2].find((k) => t.upgradeButton(k) && t.upgradeCost(k) <= money);
+      return type === undefined ? null : { type, money, cost: t.upgradeCost(type), level: t.upgradeLevel(type), at: t.upgradeButton(type) };
+    });
+    assert.ok(offer, "an upgrade is affordable at the start");
+    await page.touchscreen.tap(offer.at.x, offer.at.y);
+    await page.waitForFunction(({ type, level }) => window.hospitalTest.upgradeLevel(type) === level + 1, offer);
+    assert.equal(await page.evaluate(() => window.hospitalTest.money()), offer.money - offer.cost);
+    const pulses = await page.evaluate(() => window.vibrations);
+    if (vibration) {
+      assert.ok(pulses.length >= 1, "the press vibrated");
+      for (const pulse of pulses) assert.ok(typeof pulse === "number" && pulse > 0 && pulse <= 100, `short pulse ${pulse}`);
+    } else {
+      assert.equal(await page.evaluate(() => "vibrate" in navigator), false);
+    }
+    assert.equal(await page.evaluate(() => window.hospitalTest.logErrors()), 0);
+    assert.deepEqual(problems, []);
+  }
+});
+
 test("a hidden page stops its frames and writes the store; shown again it goes on", async () => {
   const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
   const problems = [];
