@@ -72,7 +72,15 @@ void WebGame::SetHidden(bool hidden) {
   lastFrameMs_ = -1;
 }
 
-void WebGame::Persist() { engine::SettingsStore::Instance().Save(); }
+void WebGame::Persist() {
+  // Browsers send visibilitychange before pagehide, but not all of them always: the
+  // game gets its pause (and writes what it keeps for it) before the store goes out.
+  if (!hidden_) {
+    SetHidden(true);
+    return;
+  }
+  engine::SettingsStore::Instance().Save();
+}
 
 void WebGame::Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets) {
   engine::Screen::SetSize(metrics.PixelWidth(), metrics.PixelHeight());

@@ -36,7 +36,8 @@ class WebGame {
   void Frame(double nowMs);
   // The page was hidden (tab switched, phone locked) or shown again.
   void SetHidden(bool hidden);
-  // The page is being left or may be killed: the store is written now.
+  // The page is being left (it may come back from the browser's page cache, which
+  // then reports it shown): the game is paused and the store written now.
   void Persist();
   // The canvas' CSS size, the device pixel ratio and the safe-area insets.
   void Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets);

@@ -176,7 +176,7 @@ test("a tap on an affordable upgrade button buys it and vibrates; without vibrat
   }
 });
 
-test("a hidden page stops its frames and writes the store; shown again it goes on", async () => {
+test("a hidden or left page stops its frames and writes the store; shown again it goes on", async () => {
   const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
   const problems = [];
   const page = await openPage(context, problems);
@@ -198,6 +198,16 @@ test("a hidden page stops its frames and writes the store; shown again it goes o
   assert.equal(await frames(page), hiddenAt, "no frames while hidden");
   await setHidden(false);
   await page.waitForFunction((n) => window.hospitalTest.frames() > n + 5, hiddenAt);
+
+  // Leaving the page with no visibilitychange before it: paused and written all the same.
+  await page.evaluate(() => localStorage.removeItem("hospital/settings"));
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pagehide", { persisted: true })));
+  assert.match((await page.evaluate(() => localStorage.getItem("hospital/settings"))) ?? "", /^hospital-settings 1\n/);
+  const leftAt = await frames(page);
+  await page.waitForTimeout(300);
+  assert.equal(await frames(page), leftAt, "no frames after leaving");
+  await page.evaluate(() => window.dispatchEvent(new PageTransitionEvent("pageshow", { persisted: true })));
+  await page.waitForFunction((n) => window.hospitalTest.frames() > n + 5, leftAt);
   assert.deepEqual(problems, []);
   await context.close();
 });
