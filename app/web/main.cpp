@@ -9,6 +9,7 @@
 
 #include "app/web/WebGame.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "src/hud/buttons/UpgradeButton.hpp"
 #include "src/economy/bank/SimpleBank.hpp"
@@ -106,6 +107,14 @@ EMSCRIPTEN_KEEPALIVE float hospital_tap_multiplier() {
 EMSCRIPTEN_KEEPALIVE double hospital_frames() { return static_cast<double>(Game().frames()); }
 
 EMSCRIPTEN_KEEPALIVE int hospital_log_errors() { return engine::Log::ErrorCount(); }
+
+// The engine's screen: 0 width, 1 height, 2..5 safe area x, y, width, height.
+EMSCRIPTEN_KEEPALIVE float hospital_screen(int which) {
+  const engine::Rect safe = engine::Screen::safeArea();
+  const float values[] = {static_cast<float>(engine::Screen::width()), static_cast<float>(engine::Screen::height()),
+                          safe.x, safe.y, safe.width, safe.height};
+  return which >= 0 && which < 6 ? values[which] : -1.0f;
+}
 
 EMSCRIPTEN_KEEPALIVE int hospital_upgrade_level(int type) {
   auto* upgrades = UpgradeManager::RegisteredInstance();

@@ -176,6 +176,31 @@ test("a tap on an affordable upgrade button buys it and vibrates; without vibrat
   }
 });
 
+test("the game's screen is the canvas in device pixels, in portrait, through resizes", async () => {
+  const context = track(await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 }));
+  const problems = [];
+  const page = await openPage(context, problems);
+  await page.goto(server.url);
+  assert.equal((await waitForGame(page)).error, null);
+  const measure = () =>
+    page.evaluate(() => {
+      const canvas = document.getElementById("canvas");
+      return { screen: window.hospitalTest.screen(), canvas: [canvas.width, canvas.height] };
+    });
+  let seen = await measure();
+  assert.deepEqual(seen.canvas, [1170, 2532]);
+  assert.deepEqual([seen.screen.width, seen.screen.height], seen.canvas);
+  assert.deepEqual(seen.screen.safeArea, { x: 0, y: 0, width: 1170, height: 2532 });
+  // A wide window: the game stays a portrait column in the middle.
+  await page.setViewportSize({ width: 1000, height: 600 });
+  await page.waitForFunction(() => window.hospitalTest.screen().width !== 1170);
+  seen = await measure();
+  assert.deepEqual([seen.screen.width, seen.screen.height], seen.canvas);
+  assert.equal(seen.canvas[1], 1800);
+  assert.ok(Math.abs(seen.canvas[0] - (1800 * 9) / 16) <= 3, `portrait column ${seen.canvas}`);
+  assert.deepEqual(problems, []);
+});
+
 test("a hidden or left page stops its frames and writes the store; shown again it goes on", async () => {
   const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
   const problems = [];
