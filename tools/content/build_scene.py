@@ -1,6 +1,6 @@
 """The one game scene: start-up first, then everything it activates in order."""
 from content_lib import *
-from build_world import EXIT_GATE, SPECIALTY_COLOURS
+from build_world import EXIT_GATE, QUEUE_FRONT, SPECIALTY_COLOURS, shape
 
 # Start-up activates these, in this order, once every service exists.
 EXECUTION_ORDER = ["eventSystem", "mainCamera", "canvas", "bank", "screenManager", "upgradeManager",
@@ -25,8 +25,9 @@ UPGRADE_TUNING = {
     "maxSpeedBenefit": 10,
 }
 STARTING_MONEY = 25
-SMALL_VIEW = (3.5, 39, -21)
+SMALL_VIEW = (4, 33, -15)
 WIDE_VIEW = (3, 53.7, -21)
+SPAWN_Z = -18
 
 
 def ease_in_out():
@@ -49,6 +50,27 @@ def level_up_button():
         [label("Text", "levelUpText", "LEVEL UP!", stretch(), size=40, bold=True, color="#1B2430")],
         ident="levelUpButton", active=False,
         transform=rect((0.5, 1), pos=(425, -230), size=(190, 110)))
+
+
+def queue_line(spawn_z):
+    """The walkway the line stands on, from where patients appear up to the front, between rope posts."""
+    fx, _, fz = QUEUE_FRONT
+    length = fz - spawn_z
+    parts = [shape("Walkway", "Plane", (fx, 0.004, spawn_z + length / 2), "Materials/QueueLine", m_size=[1.6, 1, length]),
+             shape("Front mark", "Box", (fx, 0.03, fz + 0.2), "Materials/QueuePost", m_size=[1.8, 0.05, 0.2])]
+    for i in range(int(length // 3) + 1):
+        for side in (-1, 1):
+            parts.append(shape("Post", "Cylinder", (fx + side * 1.0, 0.45, fz - 3 * i), "Materials/QueuePost",
+                               m_radius=0.08, m_height=0.9))
+    return obj("Queue line", children=parts)
+
+
+def exit_door():
+    x, _, z = EXIT_GATE
+    return obj("Exit door", children=[
+        shape("Post", "Box", (x, 1.2, z - 1.8), "Materials/ExitDoor", m_size=[0.35, 2.4, 0.35]),
+        shape("Post", "Box", (x, 1.2, z + 1.8), "Materials/ExitDoor", m_size=[0.35, 2.4, 0.35]),
+        shape("Lintel", "Box", (x, 2.5, z), "Materials/ExitDoor", m_size=[0.45, 0.4, 3.95])])
 
 
 def scene():
@@ -92,8 +114,10 @@ def scene():
                      ident="gameManager")),
         inactive(obj("Queue", [comp("Queue", m_spawnPoint=ref("spawnPoint"), m_patient=template("Prefabs/Characters/Patient"),
                                     m_maxPatients=20, m_startSpawnTime=2.0)],
-                     [obj("Spawn point", ident="spawnPoint", transform=place((0, 0, -18)))],
+                     [obj("Spawn point", ident="spawnPoint", transform=place((0, 0, SPAWN_Z)))],
                      ident="queue")),
+        queue_line(SPAWN_Z),
+        exit_door(),
         {"template": "Prefabs/Hospital/SmallHospital", "name": "Small hospital", "id": "smallHospital", "active": False},
         inactive(obj("Hospital exit", [
             comp("Engine.BoxCollider", m_isTrigger=True, m_size=[1, 2, 3]),

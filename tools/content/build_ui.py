@@ -40,6 +40,22 @@ def write_animations():
          clip("outro", 0.25, tracks=[track("", "localScale", [(0, (1, 1, 1)), (0.25, (0.1, 0.1, 1))])])]))
 
 
+DISC_SIZE = 128
+
+
+def write_disc_sprite():
+    """A white disc with a soft edge, tinted by the images that use it (the speedometer's dial)."""
+    centre = (DISC_SIZE - 1) / 2
+
+    def pixel(x, y):
+        distance = ((x - centre) ** 2 + (y - centre) ** 2) ** 0.5
+        alpha = max(0.0, min(1.0, centre - distance + 0.5))
+        return (255, 255, 255, int(round(alpha * 255)))
+
+    write_png("textures/Disc.png", DISC_SIZE, DISC_SIZE, pixel)
+    write_asset("Sprites/Disc", "Engine.Sprite", {"texture": "textures/Disc.png", "rect": [0, 0, DISC_SIZE, DISC_SIZE]})
+
+
 def write_button_vfx():
     write_template("Prefabs/UI/UpgradeVfx", obj("UpgradeVfx", [image(color=GOLD + "CC")],
         [obj("Spark " + str(i), [image(color=WHITE)],
@@ -85,16 +101,22 @@ def speedometre():
         image(color=DARK),
         comp("Speedometre", "speedometre", m_animArrow=ref("needleAnimator"), m_bar=ref("speedBar"),
              m_gauage=ref("gaugeAnim"), m_minSpeed=ref("speedMin"), m_maxSpeed=ref("speedMax"))],
-        [obj("Gauge", [image("gaugeImage", "#59BFFF"), animator("gaugeAnimator", "Animations/UI/SpeedGauge"),
+        # The dial: the top half of a disc around the needle's pivot, coloured by the speed.
+        [obj("Gauge", [image("gaugeImage", "#59BFFF", sprite="Sprites/Disc", type=FILLED, fillMethod=RADIAL,
+                             fillOrigin=ORIGIN_LEFT, fillClockwise=True, fillAmount=0.5),
+                       animator("gaugeAnimator", "Animations/UI/SpeedGauge"),
                        ui_animator("gaugeAnim", ["LowSpeed", "FullSpeed"], "gaugeAnimator")],
-             transform=rect((0, 1), (1, 1), (0, -8), (-20, 24), (0.5, 1))),
+             transform=rect((0.5, 0), pos=(0, 50), size=(250, 250))),
+         obj("Hub", [image(color=DARK, sprite="Sprites/Disc", type=FILLED, fillMethod=RADIAL,
+                           fillOrigin=ORIGIN_LEFT, fillClockwise=True, fillAmount=0.5)],
+             transform=rect((0.5, 0), pos=(0, 50), size=(150, 150))),
          obj("Bar", [image("speedBar", GOLD, type=FILLED, fillMethod=HORIZONTAL, fillAmount=0)],
              transform=rect((0, 0), (1, 0), (0, 10), (-140, 24), (0.5, 0))),
          obj("Needle", [image(color=WHITE), animator("needleAnimator", "Animations/UI/SpeedNeedle")],
-             transform=rect((0.5, 0), pos=(0, 44), size=(10, 100), pivot=(0.5, 0))),
+             transform=rect((0.5, 0), pos=(0, 50), size=(10, 118), pivot=(0.5, 0))),
          label("Min", "speedMin", "", rect((0, 0), pos=(10, 4), size=(60, 40), pivot=(0, 0)), size=32, align=MIDDLE_LEFT),
          label("Max", "speedMax", "", rect((1, 0), pos=(-10, 4), size=(60, 40), pivot=(1, 0)), size=32, align=MIDDLE_RIGHT)],
-        transform=rect((0, 0), pos=(40, 330), size=(320, 180), pivot=(0, 0)))
+        transform=rect((0, 0), pos=(40, 470), size=(320, 190), pivot=(0, 0)))
 
 
 def game_screen():
@@ -108,7 +130,7 @@ def game_screen():
         speedometre(),
         obj("TapHint", [image("tapHintImage", DARK + "AA")],
             [label("Text", "tapHintText", "Tap anywhere to speed up!", stretch(), size=56, bold=True)],
-            ident="tapHint", transform=rect((0.5, 0.5), pos=(0, -260), size=(860, 110))),
+            ident="tapHint", transform=rect((0.5, 0.5), pos=(0, -170), size=(860, 110))),
         obj("UpgradeButtons", children=[
             upgrade_button("size", "Rooms", 0, -350),
             upgrade_button("price", "Price", 1, 0),
@@ -158,6 +180,7 @@ def simple_screen(name, type_name, screen_id, title, action, method):
 
 def main():
     write_animations()
+    write_disc_sprite()
     write_button_vfx()
     write_template("Prefabs/Screens/GameScreen", game_screen())
     write_template("Prefabs/Popups/LevelUpPopUp", level_up_pop_up())

@@ -25,6 +25,19 @@ def shape(name, kind, pos=(0, 0, 0), colour_material=None, rot=None, **size):
     return obj(name, parts, transform=place(pos, rot))
 
 
+def limb(name, pos, length, radius, colour_material):
+    """A limb hanging from its joint, so a rotation of the joint swings it."""
+    return obj(name, children=[shape("Mesh", "Capsule", (0, -length / 2, 0), colour_material,
+                                     m_radius=radius, m_height=length)], transform=place(pos))
+
+
+def limbs(arm_material, leg_material, shoulder_y, hip_y, width=0.42, leg_length=0.55):
+    return [limb("ArmL", (-width, shoulder_y, 0), 0.7, 0.11, arm_material),
+            limb("ArmR", (width, shoulder_y, 0), 0.7, 0.11, arm_material),
+            limb("LegL", (-0.17, hip_y, 0), leg_length, 0.13, leg_material),
+            limb("LegR", (0.17, hip_y, 0), leg_length, 0.13, leg_material)]
+
+
 def spline(ident, waypoints):
     """A path through waypoints, one straight cubic per leg, in world units."""
     points = [list(waypoints[0])]
@@ -47,6 +60,24 @@ def bob(length, height, base=0.9):
     return track("Body", "localPosition", [(0, (0, base, 0)), (length / 2, (0, base + height, 0)), (length, (0, base, 0))])
 
 
+def swing(length, angle, arms=True, legs=True, lift=0):
+    """Arms and legs swinging in opposition over one loop of `length` seconds."""
+    out = []
+    for side, sign in (("L", 1), ("R", -1)):
+        a = angle * sign
+        if arms:
+            out.append(track("Body/Arm" + side, "localEulerAngles",
+                             [(0, (a - lift, 0, 0)), (length / 2, (-a - lift, 0, 0)), (length, (a - lift, 0, 0))]))
+        if legs:
+            out.append(track("Body/Leg" + side, "localEulerAngles",
+                             [(0, (-a, 0, 0)), (length / 2, (a, 0, 0)), (length, (-a, 0, 0))]))
+    return out
+
+
+def lean(angle):
+    return [track("Body", "localEulerAngles", [(0, (angle, 0, 0))])]
+
+
 def write_patient_animations():
     write_asset("Animations/Characters/Patient", "Engine.AnimatorController", controller([
         {"name": "Base Layer", "defaultState": "char_idle_ill", "states": [
@@ -55,20 +86,23 @@ def write_patient_animations():
             state("character_cure_low_power", "cureLowPower")]},
         {"name": "Big Head", "defaultState": "New State", "states": [state("New State"), state("char_big_head", "bigHead")]},
         {"name": "Hulk", "defaultState": "New State", "states": [state("New State"), state("char_hulk", "hulk")]}], [
-        clip("idle", 1.2, True, scales() + [bob(1.2, 0.03)]),
-        clip("walk", 0.5, True, scales() + [bob(0.5, 0.1)]),
-        clip("healed", 0.4, True, scales() + [bob(0.4, 0.18)]),
+        # Ill: slumped forward, arms hanging, a slow shuffle; healed: upright and springy.
+        clip("idle", 1.2, True, scales() + lean(18) + [bob(1.2, 0.03, 0.85)] + swing(1.2, 4)),
+        clip("walk", 0.7, True, scales() + lean(15) + [bob(0.7, 0.06, 0.85)] + swing(0.7, 20)),
+        clip("healed", 0.4, True, scales() + lean(-4) + [bob(0.4, 0.2)] + swing(0.4, 40, lift=20)),
         clip("cureBigHead", CURE_LENGTH, tracks=[
             track("Body/Head", "localScale", [(0, (1.8, 1.8, 1.8)), (0.6, (1.9, 1.9, 1.9)), (1.6, (1, 1, 1))]),
-            track("Body", "localScale", [(0, (1, 1, 1))])]),
+            track("Body", "localScale", [(0, (1, 1, 1))])] + swing(0.5, 30, legs=False, lift=60)),
         clip("cureHulk", CURE_LENGTH, tracks=[
             track("Body/Head", "localScale", [(0, (1, 1, 1)), (0.5, (1.2, 1.2, 1.2)), (1.0, (1, 1, 1)), (1.5, (1.2, 1.2, 1.2)), (2, (1, 1, 1))]),
-            track("Body", "localScale", [(0, (1, 1, 1))])]),
+            track("Body", "localScale", [(0, (1, 1, 1))])] + swing(0.5, 50, legs=False, lift=90)),
         clip("cureLowPower", CURE_LENGTH, tracks=scales() + [track("Body", "localPosition", [
             (0, (0, 0.9, 0)), (0.2, (0.08, 1.0, 0)), (0.4, (-0.08, 0.9, 0)), (0.6, (0.08, 1.05, 0)),
-            (0.8, (-0.08, 0.9, 0)), (1.2, (0, 1.2, 0)), (2, (0, 0.9, 0))])]),
+            (0.8, (-0.08, 0.9, 0)), (1.2, (0, 1.2, 0)), (2, (0, 0.9, 0))])] + swing(0.4, 60, lift=60)),
         clip("bigHead", 1, True, [track("Body/Head", "localScale", [(0, (1.8, 1.8, 1.8)), (0.5, (1.9, 1.9, 1.9)), (1, (1.8, 1.8, 1.8))])]),
-        clip("hulk", 1, True, [track("Body", "localScale", [(0, (1.6, 1.2, 1.6)), (0.5, (1.7, 1.25, 1.7)), (1, (1.6, 1.2, 1.6))])])]))
+        clip("hulk", 1, True, [track("Body", "localScale", [(0, (1.7, 1.25, 1.5)), (0.5, (1.85, 1.3, 1.6)), (1, (1.7, 1.25, 1.5))]),
+                               track("Body/ArmL", "localEulerAngles", [(0, (0, 0, -35))]),
+                               track("Body/ArmR", "localEulerAngles", [(0, (0, 0, 35))])])]))
 
 
 def write_doctor_animations():
@@ -77,12 +111,17 @@ def write_doctor_animations():
             state("doc_idle", "idle"), state("doc_idle_hulk", "idle"), state("doc_idle_low_power", "idle"),
             state("doc_cure_big_head", "cureBigHead"), state("doc_cure_hulk", "cureHulk"),
             state("doc_cure_low_power", "cureLowPower")]}], [
-        clip("idle", 1.5, True, [track("Body", "localEulerAngles", [(0, (0, -10, 0)), (0.75, (0, 10, 0)), (1.5, (0, -10, 0))])]),
-        clip("cureBigHead", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.5, (20, 0, 0)), (1.5, (20, 0, 0)), (2, (0, 0, 0))])],
+        clip("idle", 1.5, True, [track("Body", "localEulerAngles", [(0, (0, -10, 0)), (0.75, (0, 10, 0)), (1.5, (0, -10, 0))])]
+             + swing(1.5, 6, legs=False)),
+        clip("cureBigHead", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.5, (20, 0, 0)), (1.5, (20, 0, 0)), (2, (0, 0, 0))]),
+                                                 track("Body/ArmR", "localEulerAngles", [(0, (0, 0, 0)), (0.5, (-100, 0, 0)), (0.7, (-70, 0, 0)), (1.0, (-100, 0, 0)), (2, (0, 0, 0))])],
              events=[{"time": 0.5, "function": "PlaySFX", "int": SND_NEEDLE}, {"time": 1.0, "function": "PlaySFX", "int": SND_DEFLATE}]),
-        clip("cureHulk", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.4, (0, 0, 15)), (0.8, (0, 0, -15)), (1.2, (0, 0, 15)), (2, (0, 0, 0))])],
+        clip("cureHulk", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.4, (0, 0, 15)), (0.8, (0, 0, -15)), (1.2, (0, 0, 15)), (2, (0, 0, 0))])]
+             + swing(0.4, 45, legs=False, lift=80),
              events=[{"time": 0.6, "function": "PlaySFX", "int": SND_HULK}]),
-        clip("cureLowPower", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.3, (0, 30, 0)), (1.7, (0, 30, 0)), (2, (0, 0, 0))])],
+        clip("cureLowPower", CURE_LENGTH, tracks=[track("Body", "localEulerAngles", [(0, (0, 0, 0)), (0.3, (0, 30, 0)), (1.7, (0, 30, 0)), (2, (0, 0, 0))]),
+                                                  track("Body/ArmL", "localEulerAngles", [(0, (0, 0, 0)), (0.3, (-90, 0, 0)), (1.7, (-90, 0, 0)), (2, (0, 0, 0))]),
+                                                  track("Body/ArmR", "localEulerAngles", [(0, (0, 0, 0)), (0.3, (-90, 0, 0)), (1.7, (-90, 0, 0)), (2, (0, 0, 0))])],
              events=[{"time": 0.4, "function": "PlaySFX", "int": SND_ZAP}])]))
 
 
@@ -102,7 +141,8 @@ def write_patient():
         obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.35, m_height=1.2,
                           m_material="Materials/PatientBody")], [
             obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3),
-                         comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 0.85, 0)))],
+                         comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 0.85, 0)))]
+            + limbs(skin, material("PatientTrousers", [0.3, 0.35, 0.5, 1]), 0.4, -0.35),
             transform=place((0, 0.9, 0))),
         obj("MoneyVFX", [comp("Engine.MeshFilter", m_shape="Cylinder", m_radius=0.3, m_height=0.08),
                          comp("Engine.MeshRenderer", m_material=coin),
@@ -122,10 +162,11 @@ def write_doctor(specialty):
         ui_animator("anim", ["doc_idle", "doc_cure_big_head", "doc_idle_hulk", "doc_cure_hulk",
                              "doc_idle_low_power", "doc_cure_low_power"], "animator"),
         comp("AnimSound", "sounds")], [
-        obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.38, m_height=1.7, m_material=coat)], [
+        obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.38, m_height=1.4, m_material=coat)], [
             obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3),
-                         comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 1.05, 0)))],
-            transform=place((0, 0.85, 0)))])]
+                         comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 0.95, 0)))]
+            + limbs(skin, material("DoctorTrousers", [0.2, 0.22, 0.3, 1]), 0.45, -0.45, 0.46),
+            transform=place((0, 1.0, 0)))])]
     if specialty == HULKINGS_DISEASE:
         # Where a hulk patient stands for the treatment: inside the room's chamber.
         children.append(obj("Chamber and door test", transform=place((-1.6, 0, 0.8))))
@@ -134,6 +175,18 @@ def write_doctor(specialty):
 
 
 # ---- rooms and layouts --------------------------------------------------------------
+
+def chair(x, z):
+    return [shape("Chair seat", "Box", (x, 0.45, z), "Materials/Furniture", m_size=[0.8, 0.12, 0.8]),
+            shape("Chair back", "Box", (x, 0.85, z + 0.36), "Materials/Furniture", m_size=[0.8, 0.8, 0.1]),
+            shape("Chair legs", "Box", (x, 0.2, z), "Materials/Machine", m_size=[0.6, 0.4, 0.6])]
+
+
+def bed(x, z):
+    return [shape("Bed", "Box", (x, 0.3, z), "Materials/Furniture", m_size=[2.2, 0.45, 1.0]),
+            shape("Blanket", "Box", (x + 0.25, 0.56, z), "Materials/Blanket", m_size=[1.6, 0.1, 1.02]),
+            shape("Pillow", "Box", (x - 0.8, 0.6, z), "Materials/Pillow", m_size=[0.45, 0.15, 0.7])]
+
 
 def room(key, specialty, centre, facing_left, entrance, exit_path):
     """One treatment room: walls, its machine, the doctor, both paths and the
@@ -149,10 +202,16 @@ def room(key, specialty, centre, facing_left, entrance, exit_path):
     ]
     if specialty == BIG_HEAD:
         parts.append(shape("Needle stand", "Cylinder", (cx - 1.2, 0.6, cz + 1.2), "Materials/Machine", m_radius=0.15, m_height=1.2))
+        parts += chair(cx - 1.6, cz - 1.4)
     elif specialty == HULKINGS_DISEASE:
         parts.append(shape("Chamber", "Cylinder", (cx - 0.1, 1.1, cz + 0.8), "Materials/Glass", m_radius=0.7, m_height=2.2))
+        parts.append(shape("Chamber roof", "Cylinder", (cx - 0.1, 2.25, cz + 0.8), "Materials/Machine", m_radius=0.78, m_height=0.12))
+        # The door stands open beside the chamber's front, the side the patient steps in from.
+        parts.append(shape("Chamber door", "Box", (cx - 0.95, 1.05, cz + 0.2), "Materials/ChamberDoor", (0, 40, 0), m_size=[0.9, 2.0, 0.08]))
+        parts += chair(cx - 1.6, cz - 1.4)
     else:
-        parts.append(shape("Zap machine", "Box", (cx - 1.2, 0.7, cz + 1.4), "Materials/Machine", m_size=[1, 1.4, 0.8]))
+        parts.append(shape("Zap machine", "Box", (cx - 1.6, 0.7, cz - 1.2), "Materials/Machine", m_size=[0.8, 1.4, 0.8]))
+        parts += bed(cx - 0.4, cz + 1.6)
     parts.append({"template": "Prefabs/Characters/Doctor" + s, "name": "Doctor", "id": key + "DoctorObject",
                   "transform": {"position": [cx + 1.5, 0, cz]},
                   "overrides": [{"component": "Doctor", "id": key + "Doctor", "fields": {
@@ -216,6 +275,13 @@ def write_materials():
     material("Machine", [0.5, 0.5, 0.55, 1])
     material("Glass", [0.7, 0.9, 1.0, 0.5])
     material("Exit", [0.9, 0.3, 0.3, 0.4])
+    material("Furniture", [0.55, 0.4, 0.3, 1])
+    material("Blanket", [0.4, 0.65, 0.9, 1])
+    material("Pillow", [0.97, 0.97, 0.97, 1])
+    material("ChamberDoor", [0.55, 0.8, 0.95, 1])
+    material("QueueLine", [0.75, 0.72, 0.65, 1])
+    material("QueuePost", [0.85, 0.2, 0.2, 1])
+    material("ExitDoor", [0.2, 0.7, 0.35, 1])
 
 
 def main():

@@ -1,6 +1,8 @@
 """Small builders for the engine's JSON object format (engine/content/ObjectLoader.hpp)."""
 import json
 import os
+import struct
+import zlib
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "content"))
 
@@ -8,7 +10,9 @@ ROOT = os.path.normpath(os.path.join(os.path.dirname(__file__), "..", "..", "con
 UPPER_LEFT, UPPER_CENTER, UPPER_RIGHT, MIDDLE_LEFT, MIDDLE_CENTER, MIDDLE_RIGHT = 0, 1, 2, 3, 4, 5
 # Image types and fill methods (engine/ui/Image.hpp).
 SIMPLE, FILLED = 0, 1
-HORIZONTAL = 0
+HORIZONTAL, RADIAL = 0, 2
+# Radial fill origins.
+ORIGIN_LEFT = 3
 
 
 def ref(ident):
@@ -139,3 +143,18 @@ def animator(ident, controller_path):
 
 def button(ident, target, method):
     return comp("UI.Button", ident, onClick={"calls": [{"target": ref(target), "method": method}]})
+
+
+def write_png(relative, width, height, pixel):
+    """An RGBA PNG under the content root; `pixel(x, y)` gives (r, g, b, a) bytes, rows from the top."""
+    rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+           + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    path = os.path.join(ROOT, relative)
+    os.makedirs(os.path.dirname(path), exist_ok=True)
+    with open(path, "wb") as f:
+        f.write(png)
