@@ -10,7 +10,7 @@ packages=(
   libglfw3-dev libgl-dev libegl-dev libopenal-dev libstb-dev
   clang libclang-rt-14-dev
   xvfb xauth sox fonts-dejavu-core
-  libgl1-mesa-dri
+  libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )
 
 # The browser build and its end-to-end test, only with --web: emscripten's
