@@ -2,7 +2,6 @@
 if(NOT TARGET glfw)
   add_library(glfw INTERFACE IMPORTED)
   set_target_properties(glfw PROPERTIES
-    INTERFACE_COMPILE_OPTIONS "-sUSE_GLFW=3"
     INTERFACE_LINK_OPTIONS "-sUSE_GLFW=3")
 endif()
 set(glfw3_VERSION 3.3)
