@@ -7,8 +7,11 @@
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/content/Resources.hpp"
 #include "engine/content/SceneManager.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/draw/FrameRenderer.hpp"
+#include "engine/gl/GlBackend.hpp"
 #include "engine/input/InputSystem.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/web/LocalStorageSettingsBackend.hpp"
@@ -27,11 +30,22 @@ WebGame::~WebGame() {
   if (!world_) return;
   world_->SendApplicationQuit();
   engine::SettingsStore::Instance().Save();
+  if (auto* renderer = world_->FindSystem<engine::FrameRenderer>()) renderer->SetDevice(nullptr);
   world_.reset();
   engine::SettingsStore::Instance().Close();
 }
 
 bool WebGame::Start(const WebGameOptions& options, std::string& error) {
+  // The canvas at its device-pixel size; the page's input goes through the touch
+  // router, not through the window's mouse.
+  engine::WindowOptions windowOptions;
+  windowOptions.width = engine::Screen::width();
+  windowOptions.height = engine::Screen::height();
+  windowOptions.resizable = false;
+  std::string windowError;
+  window_ = engine::gl::OpenWindow(windowOptions, &windowError);
+  if (!window_) engine::Log::Error("Web", "no WebGL 2 drawing: {}", windowError);
+
   engine::Resources::SetContentRoot(options.contentRoot);
   // Without usable storage the store runs from memory and the game still plays.
   engine::SettingsStore::Instance().OpenWith(std::make_unique<engine::LocalStorageSettingsBackend>(
@@ -50,6 +64,7 @@ bool WebGame::Start(const WebGameOptions& options, std::string& error) {
     engine::SettingsStore::Instance().Close();
     return false;
   }
+  if (window_) world_->GetSystem<engine::FrameRenderer>().SetDevice(&window_->device());
   // The start-up has made the haptics manager with the phone platform's back end.
   if (auto* haptics = world_->FindFirstObjectOfType<PLHaptics::Haptics::HapticsManager>(true))
     haptics->Initialise(std::make_unique<BrowserHaptics>());
@@ -61,6 +76,7 @@ void WebGame::Frame(double nowMs) {
   const double dt = lastFrameMs_ < 0 ? 0.0 : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxStepSeconds);
   lastFrameMs_ = nowMs;
   world_->Step(static_cast<float>(dt));
+  if (window_) window_->Present();
 }
 
 void WebGame::SetHidden(bool hidden) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/core/World.hpp"
+#include "engine/draw/Window.hpp"
 #include "engine/web/PageMetrics.hpp"
 #include "engine/web/TouchRouter.hpp"
 
@@ -26,8 +27,9 @@ class WebGame {
   WebGame(const WebGame&) = delete;
   WebGame& operator=(const WebGame&) = delete;
 
-  // Opens the store, loads the scene and hooks input and haptics; false with
-  // `error` set when the scene cannot be loaded.
+  // Opens the canvas' WebGL 2 window, the store, loads the scene and hooks input,
+  // rendering and haptics; false with `error` set when the scene cannot be loaded.
+  // Without WebGL 2 the game still runs, unseen (the page says why).
   bool Start(const WebGameOptions& options, std::string& error);
   bool started() const { return world_ != nullptr; }
 
@@ -47,6 +49,8 @@ class WebGame {
   uint64_t frames() const { return world_ ? world_->clock().frameCount : 0; }
 
  private:
+  // The window outlives the world, whose renderer draws into its device.
+  std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::TouchRouter> touches_;
   double lastFrameMs_ = -1;

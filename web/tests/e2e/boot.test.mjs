@@ -91,6 +91,39 @@ async function expectOneTapRise(page, tap, tuning) {
   assert.ok(rise <= tuning.increase + 1e-4, `one tap rose the multiplier by ${rise}, more than ${tuning.increase}`);
 }
 
+// Decodes a screenshot in the page and measures it: the share of pixels that are
+// not black, and how many distinct colours (in steps of 16 per channel) it holds.
+async function pictureStats(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const { data } = context.getImageData(0, 0, bitmap.width, bitmap.height);
+    const colours = new Set();
+    let lit = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      if (data[i] + data[i + 1] + data[i + 2] > 30) ++lit;
+      colours.add(((data[i] >> 4) << 8) | ((data[i + 1] >> 4) << 4) | (data[i + 2] >> 4));
+    }
+    return { lit: lit / (data.length / 4), colours: colours.size };
+  }, png.toString("base64"));
+}
+
+test("the first frames draw the game", async () => {
+  const context = track(await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 }));
+  const problems = [];
+  const page = await openPage(context, problems);
+  await page.goto(server.url);
+  assert.equal((await waitForGame(page)).error, null);
+  await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
+  const stats = await pictureStats(page, await page.locator("#canvas").screenshot());
+  assert.ok(stats.lit > 0.5, `only ${(stats.lit * 100).toFixed(1)} % of the picture is lit`);
+  assert.ok(stats.colours >= 20, `only ${stats.colours} colours in the picture`);
+  assert.deepEqual(problems, []);
+});
+
 test("a tap counts once by touch and by mouse, ten raise the multiplier, and the first starts the audio", async () => {
   const tuning = tapTuning();
   for (const touch of [true, false]) {
