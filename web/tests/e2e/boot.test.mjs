@@ -231,6 +231,13 @@ test("the game's screen is the canvas in device pixels, in portrait, through res
   assert.deepEqual([seen.screen.width, seen.screen.height], seen.canvas);
   assert.equal(seen.canvas[1], 1800);
   assert.ok(Math.abs(seen.canvas[0] - (1800 * 9) / 16) <= 3, `portrait column ${seen.canvas}`);
+  // The drawing follows: after growing, the whole canvas is drawn, not the old size's corner.
+  await page.setViewportSize({ width: 1200, height: 1000 });
+  await page.waitForFunction(() => window.hospitalTest.screen().height === 3000);
+  const drawnAt = await frames(page);
+  await page.waitForFunction((n) => window.hospitalTest.frames() > n + 2, drawnAt);
+  const stats = await pictureStats(page, await page.locator("#canvas").screenshot());
+  assert.ok(stats.lit > 0.5, `only ${(stats.lit * 100).toFixed(1)} % of the grown canvas is drawn`);
   assert.deepEqual(problems, []);
 });
 
