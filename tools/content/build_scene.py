@@ -61,7 +61,7 @@ def queue_line(spawn_z):
     for i in range(int(length // 3) + 1):
         for side in (-1, 1):
             parts.append(shape("Post", "Cylinder", (fx + side * 1.0, 0.45, fz - 3 * i), "Materials/QueuePost",
-                               m_radius=0.08, m_height=0.9))
+                               m_radius=0.08, m_height=0.9, m_segments=8))
     return obj("Queue line", children=parts)
 
 

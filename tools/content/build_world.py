@@ -25,10 +25,15 @@ def shape(name, kind, pos=(0, 0, 0), colour_material=None, rot=None, **size):
     return obj(name, parts, transform=place(pos, rot))
 
 
+# Low-poly detail: few facets keep the toy look and the vertex count of a full hospital small.
+LIMB_DETAIL = {"m_segments": 8, "m_rings": 6}
+BODY_DETAIL = {"m_segments": 16, "m_rings": 10}
+
+
 def limb(name, pos, length, radius, colour_material):
     """A limb hanging from its joint, so a rotation of the joint swings it."""
     return obj(name, children=[shape("Mesh", "Capsule", (0, -length / 2, 0), colour_material,
-                                     m_radius=radius, m_height=length)], transform=place(pos))
+                                     m_radius=radius, m_height=length, **LIMB_DETAIL)], transform=place(pos))
 
 
 def limbs(arm_material, leg_material, shoulder_y, hip_y, width=0.42, leg_length=0.55):
@@ -139,8 +144,8 @@ def write_patient():
              m_startSpeed=1, m_startSize=0.08, m_startColor=[0.6, 0.8, 1, 0.8], m_gravityModifier=0.5, m_maxParticles=12),
         comp("Patient", "patient", m_ailment=BIG_HEAD, m_anim=ref("anim"), m_moneyVFX=ref("money"))], [
         obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.35, m_height=1.2,
-                          m_material="Materials/PatientBody")], [
-            obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3),
+                          m_material="Materials/PatientBody", **BODY_DETAIL)], [
+            obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3, **BODY_DETAIL),
                          comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 0.85, 0)))]
             + limbs(skin, material("PatientTrousers", [0.3, 0.35, 0.5, 1]), 0.4, -0.35),
             transform=place((0, 0.9, 0))),
@@ -162,8 +167,8 @@ def write_doctor(specialty):
         ui_animator("anim", ["doc_idle", "doc_cure_big_head", "doc_idle_hulk", "doc_cure_hulk",
                              "doc_idle_low_power", "doc_cure_low_power"], "animator"),
         comp("AnimSound", "sounds")], [
-        obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.38, m_height=1.4, m_material=coat)], [
-            obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3),
+        obj("Body", [comp("Engine.SkinnedMeshRenderer", m_shape="Capsule", m_radius=0.38, m_height=1.4, m_material=coat, **BODY_DETAIL)], [
+            obj("Head", [comp("Engine.MeshFilter", m_shape="Sphere", m_radius=0.3, **BODY_DETAIL),
                          comp("Engine.MeshRenderer", m_material=skin)], transform=place((0, 0.95, 0)))]
             + limbs(skin, material("DoctorTrousers", [0.2, 0.22, 0.3, 1]), 0.45, -0.45, 0.46),
             transform=place((0, 1.0, 0)))])]
