@@ -1,0 +1,97 @@
+// One frame of the game late on: the big hospital with all its rooms open and a
+// full queue, stepped (game update and render submission) into an offscreen
+// picture of a phone's size. The counters split the frame as `hospital play
+// --stats` does: update, render submission, and their sum per frame.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+#include "engine/content/Resources.hpp"
+#include "engine/content/SceneManager.hpp"
+#include "engine/core/Screen.hpp"
+#include "engine/core/World.hpp"
+#include "engine/core/StaticState.hpp"
+#include "engine/draw/FrameRenderer.hpp"
+#include "engine/draw/RenderDevice.hpp"
+#include "engine/draw/RenderSurface.hpp"
+#include "engine/draw/RgbaImage.hpp"
+#include "engine/gl/GlBackend.hpp"
+#include "engine/storage/SettingsStore.hpp"
+#include "src/economy/upgrades/UpgradeManager.hpp"
+#include "src/hospital/Patient.hpp"
+
+namespace {
+
+constexpr int kWidth = 540, kHeight = 960;
+constexpr float kStep = 1.0f / 60.0f;
+// The hospital-size cap: the big hospital with every room open.
+constexpr int kAllRooms = 9;
+// Long enough for the queue to fill up behind the rooms.
+constexpr float kWarmUpSeconds = 40.0f;
+
+void BM_LateGameFrame(benchmark::State& state) {
+  engine::gl::OffscreenOptions options;
+  options.width = kWidth;
+  options.height = kHeight;
+  std::string error;
+  std::unique_ptr<engine::RenderSurface> surface = engine::gl::OpenOffscreen(options, &error);
+  if (!surface) {
+    state.SkipWithError(("no OpenGL context: " + error).c_str());
+    return;
+  }
+  engine::SettingsStore::Instance().ResetForTests();
+  engine::SettingsStore::Instance().SetInt(UpgradeManager::LevelKey(UpgradeManager::UpgradeType::HOSPITAL_SIZE), kAllRooms);
+  // HOSPITAL_CONTENT points it at another content folder, to compare two looks.
+  const char* content = std::getenv("HOSPITAL_CONTENT");
+  engine::Resources::SetContentRoot(content && *content ? content : HOSPITAL_CONTENT_DIR);
+  engine::Resources::Clear();
+  engine::Screen::SetSize(kWidth, kHeight);
+
+  auto world = std::make_unique<engine::World>();
+  world->MakeCurrent();
+  if (!engine::SceneManager::LoadSceneNow("Main", engine::LoadSceneMode::Single, &error)) {
+    state.SkipWithError(error.c_str());
+    world.reset();
+    engine::StaticState::ResetAll();
+    return;
+  }
+  auto& renderer = world->GetSystem<engine::FrameRenderer>();
+  renderer.SetDevice(&surface->device());
+  for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);
+
+  using Clock = std::chrono::steady_clock;
+  double updateSeconds = 0, renderSeconds = 0;
+  engine::RgbaImage picture;
+  for (auto _ : state) {
+    const Clock::time_point start = Clock::now();
+    world->Step(kStep);
+    const double frame = std::chrono::duration<double>(Clock::now() - start).count();
+    const double render = std::chrono::duration<double>(renderer.lastSubmitTime()).count();
+    renderSeconds += render;
+    updateSeconds += frame > render ? frame - render : 0;
+    // Untimed, as presenting is: the driver finishes the frame before the next one
+    // is submitted, so queued work from earlier frames does not pile up.
+    state.PauseTiming();
+    surface->device().ReadPixels(picture);
+    state.ResumeTiming();
+  }
+
+  const double frames = static_cast<double>(state.iterations());
+  state.counters["patients"] = static_cast<double>(world->FindObjectsOfType<Patient>().size());
+  state.counters["update_ms"] = updateSeconds / frames * 1e3;
+  state.counters["render_ms"] = renderSeconds / frames * 1e3;
+  state.counters["cpu_per_frame_ms"] = (updateSeconds + renderSeconds) / frames * 1e3;
+
+  renderer.SetDevice(nullptr);
+  world.reset();
+  // The game's singletons go with the world, so the next run starts from nothing.
+  engine::StaticState::ResetAll();
+  engine::Resources::Clear();
+  engine::SettingsStore::Instance().ResetForTests();
+}
+BENCHMARK(BM_LateGameFrame)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+}  // namespace

@@ -1,0 +1,114 @@
+// The game as a player sees it at a few points of the story, drawn through OpenGL
+// at a phone's size: something is drawn, the HUD's labels show in their colours,
+// every open room's doctor wears its specialty's colour, and the big hospital looks
+// different from the small one. Properties, not golden pictures: drivers differ.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <set>
+#include <string>
+
+#include "engine/storage/SettingsStore.hpp"
+#include "src/hospital/HospitalRoster.hpp"
+#include "tests/content/render/RenderedGame.hpp"
+
+namespace render_tests {
+namespace {
+
+// Upgrade levels of the stories: rooms = level (one per hospital-size level).
+constexpr int32_t kThreeRooms = 3;
+constexpr int32_t kBigHospitalAllRooms = 9;
+constexpr float kSettle = 6.0f;
+
+const char* const kHudLabels[] = {
+    "Bank/Money",
+    "XPBar/Level",
+    "XPBar/NextLevel",
+    "UpgradeButtons/Rooms Button/Title",
+    "UpgradeButtons/Rooms Button/Level",
+    "UpgradeButtons/Rooms Button/Cost",
+    "UpgradeButtons/Price Button/Title",
+    "UpgradeButtons/Price Button/Level",
+    "UpgradeButtons/Price Button/Cost",
+    "UpgradeButtons/Speed Button/Title",
+    "UpgradeButtons/Speed Button/Level",
+    "UpgradeButtons/Speed Button/Cost",
+    "Speedometre/Min",
+    "Speedometre/Max",
+};
+
+class GameFrameTest : public RenderedGame {
+ protected:
+  // The band between the HUD's top and bottom rows, where the hospital is seen.
+  static engine::Rect World() { return {0, kHeight * 0.3f, kWidth, kHeight * 0.45f}; }
+
+  void ExpectEveryDoctorInItsColour(const engine::RgbaImage& frame, size_t rooms) {
+    const std::vector<Doctor*> doctors = OpenRoomDoctors();
+    ASSERT_EQ(doctors.size(), rooms);
+    for (Doctor* doctor : doctors) {
+      const engine::Rect area = AreaAroundCoat(*doctor, 14);
+      const engine::Color coat = HospitalRoster::ColourOf(doctor->speciality());
+      EXPECT_GE(Count(frame, area, [&](Pixel p) { return SameHue(p, coat, 0.2f); }), 8)
+          << doctor->sceneObject()->Path() << " around (" << area.x << ", " << area.y << ")";
+    }
+  }
+};
+
+TEST_F(GameFrameTest, AFreshStartShowsTheHospitalAndEveryHudLabelInItsColour) {
+  Start(kSettle);
+  const engine::RgbaImage& frame = Draw();
+
+  std::set<uint32_t> colours;
+  Count(frame, {0, 0, kWidth, kHeight}, [&](Pixel p) {
+    colours.insert((p[0] >> 3) << 10 | (p[1] >> 3) << 5 | (p[2] >> 3));
+    return false;
+  });
+  EXPECT_GT(colours.size(), 100u) << "the frame looks blank";
+
+  for (const char* path : kHudLabels) {
+    engine::Text& label = Label(path);
+    EXPECT_FALSE(label.text().empty()) << path;
+    const engine::Rect area = AreaOf(*label.sceneObject());
+    const engine::Color colour = ExpectedColourOf(label);
+    const int inked = Count(frame, area, [&](Pixel p) { return Near(p, colour, 40); });
+    // Text, not a filled block and not nothing.
+    EXPECT_GE(inked, 12) << path << " \"" << label.text() << "\" has no pixels of its colour";
+    EXPECT_LT(inked, area.width * area.height * 0.6f) << path;
+  }
+  ExpectEveryDoctorInItsColour(frame, 1);
+}
+
+TEST_F(GameFrameTest, SeveralOpenRoomsEachShowTheirDoctorInItsSpecialtyColour) {
+  SetHospitalSizeLevel(kThreeRooms);
+  Start(kSettle);
+  const engine::RgbaImage& frame = Draw();
+  ExpectEveryDoctorInItsColour(frame, 3);
+  // The three specialties' coats are three different colours in the picture.
+  std::set<int> specialties;
+  for (Doctor* doctor : OpenRoomDoctors()) specialties.insert(static_cast<int>(doctor->speciality()));
+  EXPECT_EQ(specialties.size(), 3u);
+}
+
+TEST_F(GameFrameTest, TheBigHospitalLooksDifferentFromTheSmallOneAndShowsAllItsDoctors) {
+  Start(kSettle);
+  const engine::RgbaImage small = Draw();
+
+  engine::SettingsStore::Instance().ResetForTests();
+  SetHospitalSizeLevel(kBigHospitalAllRooms);
+  Start(kSettle);
+  const engine::RgbaImage& big = Draw();
+  ASSERT_EQ(small.pixels.size(), big.pixels.size());
+
+  const engine::Rect band = World();
+  int differing = 0, total = 0;
+  for (int y = static_cast<int>(band.y); y < static_cast<int>(band.yMax()); ++y)
+    for (int x = 0; x < kWidth; ++x, ++total) {
+      const Pixel a = small.AtScreen(x, y), b = big.AtScreen(x, y);
+      if (std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]) > 60) ++differing;
+    }
+  EXPECT_GT(differing, total / 10) << "the big hospital's frame is nearly the small one's";
+  ExpectEveryDoctorInItsColour(big, 9);
+}
+
+}  // namespace
+}  // namespace render_tests
