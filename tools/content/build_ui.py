@@ -90,9 +90,10 @@ def xp_bar():
              m_progressImage=ref("xpFill"), m_prefix="Lvl", m_suffix="")],
         [obj("Background", [image(color=DARK)], transform=stretch()),
          obj("Fill", [image("xpFill", GREEN, type=FILLED, fillMethod=HORIZONTAL, fillAmount=0)],
-             transform=rect((0, 0), (1, 1), (0, 0), (-150, -16))),
-         label("Level", "xpLevel", "", rect((0, 0), (0, 1), (8, 0), (130, 0), (0, 0.5)), size=40, align=MIDDLE_LEFT, bold=True),
-         label("NextLevel", "xpNext", "", rect((1, 0), (1, 1), (-8, 0), (130, 0), (1, 0.5)), size=40, align=MIDDLE_RIGHT, bold=True)],
+             transform=rect((0, 0), (1, 1), (0, 0), (-360, -16))),
+         # Wide enough for "Lvl 30" on one line at a phone's size.
+         label("Level", "xpLevel", "", rect((0, 0), (0, 1), (8, 0), (170, 0), (0, 0.5)), size=40, align=MIDDLE_LEFT, bold=True),
+         label("NextLevel", "xpNext", "", rect((1, 0), (1, 1), (-8, 0), (170, 0), (1, 0.5)), size=40, align=MIDDLE_RIGHT, bold=True)],
         transform=rect((0.5, 1), pos=(-90, -230), size=(820, 80)))
 
 
