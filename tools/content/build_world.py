@@ -152,9 +152,10 @@ def write_patient():
         obj("MoneyVFX", [comp("Engine.MeshFilter", m_shape="Cylinder", m_radius=0.3, m_height=0.08),
                          comp("Engine.MeshRenderer", m_material=coin),
                          comp("Engine.ParticleSystem", m_looping=False, m_duration=0.5, m_rateOverTime=0,
-                              m_bursts=[{"time": 0, "count": 12}], m_startLifetime=0.8, m_startSpeed=3,
-                              m_startSize=0.15, m_startColor=[1, 0.85, 0.2, 1], m_gravityModifier=1, m_maxParticles=12)],
-            ident="money", active=False, transform=place((0, 2.6, 0), (90, 0, 0)))]))
+                              m_bursts=[{"time": 0, "count": 12}], m_startLifetime=0.9, m_startSpeed=3.5,
+                              m_startSize=0.15, m_startColor=[1, 0.85, 0.2, 1], m_gravityModifier=0.4, m_maxParticles=12)],
+            # Turned so the burst (along local +Z) goes up: the sparks rise over the exit and fall back a little.
+            ident="money", active=False, transform=place((0, 2.6, 0), (-90, 0, 0)))]))
     material("PatientBody", [1, 1, 1, 1])
 
 
