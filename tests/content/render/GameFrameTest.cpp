@@ -35,12 +35,25 @@ const char* const kHudLabels[] = {
     "UpgradeButtons/Speed Button/Cost",
     "Speedometre/Min",
     "Speedometre/Max",
+    // The first purchase is affordable from the start: its button shows the hint.
+    "UpgradeButtons/Price Button/Hint/Text",
 };
 
 class GameFrameTest : public RenderedGame {
  protected:
   // The band between the HUD's top and bottom rows, where the hospital is seen.
   static engine::Rect World() { return {0, kHeight * 0.3f, kWidth, kHeight * 0.45f}; }
+
+  // The label shows its text in its colour: some pixels of it, but not a filled block.
+  void ExpectReadable(const engine::RgbaImage& frame, const char* path) {
+    engine::Text& label = Label(path);
+    EXPECT_FALSE(label.text().empty()) << path;
+    const engine::Rect area = AreaOf(*label.sceneObject());
+    const engine::Color colour = ExpectedColourOf(label);
+    const int inked = Count(frame, area, [&](Pixel p) { return Near(p, colour, 40); });
+    EXPECT_GE(inked, 12) << path << " \"" << label.text() << "\" has no pixels of its colour";
+    EXPECT_LT(inked, area.width * area.height * 0.6f) << path;
+  }
 
   void ExpectEveryDoctorInItsColour(const engine::RgbaImage& frame, size_t rooms) {
     const std::vector<Doctor*> doctors = OpenRoomDoctors();
@@ -65,16 +78,7 @@ TEST_F(GameFrameTest, AFreshStartShowsTheHospitalAndEveryHudLabelInItsColour) {
   });
   EXPECT_GT(colours.size(), 100u) << "the frame looks blank";
 
-  for (const char* path : kHudLabels) {
-    engine::Text& label = Label(path);
-    EXPECT_FALSE(label.text().empty()) << path;
-    const engine::Rect area = AreaOf(*label.sceneObject());
-    const engine::Color colour = ExpectedColourOf(label);
-    const int inked = Count(frame, area, [&](Pixel p) { return Near(p, colour, 40); });
-    // Text, not a filled block and not nothing.
-    EXPECT_GE(inked, 12) << path << " \"" << label.text() << "\" has no pixels of its colour";
-    EXPECT_LT(inked, area.width * area.height * 0.6f) << path;
-  }
+  for (const char* path : kHudLabels) ExpectReadable(frame, path);
   ExpectEveryDoctorInItsColour(frame, 1);
 }
 
@@ -108,6 +112,10 @@ TEST_F(GameFrameTest, TheBigHospitalLooksDifferentFromTheSmallOneAndShowsAllItsD
     }
   EXPECT_GT(differing, total / 10) << "the big hospital's frame is nearly the small one's";
   ExpectEveryDoctorInItsColour(big, 9);
+  // The hospital-size track at its cap: "MAX" instead of a price, greyed out.
+  EXPECT_EQ(Label("UpgradeButtons/Rooms Button/Cost").text(), "MAX");
+  ExpectReadable(big, "UpgradeButtons/Rooms Button/Cost");
+  ExpectReadable(big, "UpgradeButtons/Rooms Button/Level");
 }
 
 }  // namespace
