@@ -233,6 +233,11 @@ def room(key, specialty, centre, facing_left, entrance, exit_path):
                parts, ident=key, active=False)
 
 
+def lot(x, z):
+    """The paved plot a room will stand on, seen before the room opens."""
+    return shape("Lot", "Plane", (x, 0.004, z), "Materials/Lot", m_size=[5.4, 1, 5.4])
+
+
 def small_hospital():
     rooms = []
     order = [(BIG_HEAD, -6), (HULKINGS_DISEASE, 0), (LOW_POWER, 6)]
@@ -243,8 +248,9 @@ def small_hospital():
         if x == 6:
             exit_path = [spot, (6, 0, 10.8), (9.5, 0, 12), (11, 0, 12), (11, 0, 2.5), (12, 0, 1), (17, 0, 1)]
         rooms.append(room("room" + str(i), specialty, (x, 0, 8), False, entrance, exit_path))
+    lots = [lot(x, 8) for _, x in order]
     return obj("Small hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(3)])],
-               [shape("Ground", "Plane", (3, 0, 10), "Materials/Ground", m_size=[90, 1, 90])] + rooms)
+               [shape("Ground", "Plane", (3, 0, 10), "Materials/Ground", m_size=[90, 1, 90])] + lots + rooms)
 
 
 def big_hospital():
@@ -269,7 +275,8 @@ def big_hospital():
         rooms.append(room("room" + str(i), specialty, (x, 0, z), x > 0, entrance, exit_path))
     return obj("Big hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(len(places))])],
                [shape("Ground", "Plane", (3, 0, 15), "Materials/Ground", m_size=[100, 1, 110]),
-                shape("Corridor", "Plane", (0, 0.005, 16), "Materials/RoomFloor", m_size=[3, 1, 30])] + rooms)
+                shape("Corridor", "Plane", (0, 0.005, 16), "Materials/RoomFloor", m_size=[3, 1, 30])]
+               + [lot(x, z) for x, z in places] + rooms)
 
 
 def write_materials():
@@ -282,6 +289,7 @@ def write_materials():
     material("Glass", [0.7, 0.9, 1.0, 0.5])
     material("Exit", [0.9, 0.3, 0.3, 0.4])
     material("Furniture", [0.55, 0.4, 0.3, 1])
+    material("Lot", [0.62, 0.66, 0.6, 1])
     material("Blanket", [0.4, 0.65, 0.9, 1])
     material("Pillow", [0.97, 0.97, 0.97, 1])
     material("ChamberDoor", [0.55, 0.8, 0.95, 1])
