@@ -11,5 +11,6 @@ case "$flavour" in
   asan)    dir=build/asan;    flags=(-DCMAKE_BUILD_TYPE=Debug -DHOSPITAL_SANITIZE=ON -DHOSPITAL_BENCH=OFF) ;;
   *) echo "usage: scripts/build.sh [release|asan]" >&2; exit 2 ;;
 esac
+mkdir -p "$dir"
 cmake -S . -B "$dir" -DHOSPITAL_WERROR=ON "${flags[@]}" > "$dir.configure.log" 2>&1 || { cat "$dir.configure.log"; exit 1; }
 cmake --build "$dir" -j "$jobs"
