@@ -5,7 +5,9 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/ScriptedInput.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "src/core/popups/PopUpTransition.hpp"
 #include "src/economy/upgrades/UpgradeManager.hpp"
 #include "src/economy/upgrades/XPManager.hpp"
 #include "src/hud/buttons/UpgradeButton.hpp"
@@ -66,6 +68,21 @@ bool ScriptedPlayer::BuyCheapest() {
   return best && TapObject(best->sceneObject());
 }
 
+bool ScriptedPlayer::CloseTransitionPopUp() {
+  // A person closes the big hospital's announcement with its button.
+  // One press per pop-up: pressing again while it plays its closing animation would
+  // start that animation over.
+  for (PopUpTransition* popUp : world_.FindObjectsOfType<PopUpTransition>()) {
+    if (popUp->Handle() == closedPopUp_) continue;
+    for (engine::Button* button : popUp->sceneObject()->GetComponentsInChildren<engine::Button>())
+      if (TapObject(button->sceneObject())) {
+        closedPopUp_ = popUp->Handle();
+        return true;
+      }
+  }
+  return false;
+}
+
 bool ScriptedPlayer::PressLevelUp() {
   XPManager* xp = XPManager::RegisteredInstance();
   return xp && TapObject(xp->Button());
@@ -76,6 +93,7 @@ void ScriptedPlayer::BeforeFrame() {
   // One tap (press, then release next frame) at a time; decisions take turns with taps.
   if (now >= nextDecisionAt_) {
     nextDecisionAt_ = now + kDecisionInterval;
+    if (CloseTransitionPopUp()) return;
     if (options_.pressLevelUp && PressLevelUp()) return;
     if (options_.policy == PlayerOptions::Policy::Cheapest && BuyCheapest()) return;
   }

@@ -1,9 +1,11 @@
 #pragma once
 // A scripted player for headless runs: taps the screen at a steady rate, buys the
-// cheapest affordable upgrade through its button, and presses the level-up button
-// when it shows. It acts only through input, like a person would.
+// cheapest affordable upgrade through its button, presses the level-up button
+// when it shows and closes the big hospital's announcement. It acts only through input, like a person would.
 #include <cstdint>
 #include <string>
+
+#include "engine/core/Object.hpp"
 
 namespace engine {
 class World;
@@ -30,13 +32,14 @@ class ScriptedPlayer {
   void TapScreen();
   bool BuyCheapest();
   bool PressLevelUp();
+  bool CloseTransitionPopUp();
 
   engine::World& world_;
   PlayerOptions options_;
   engine::ScriptedInput& input_;
   double nextTapAt_ = 0;
   double nextDecisionAt_ = 0;
-  bool releasePending_ = false;
+  engine::ObjectHandle closedPopUp_;
 };
 
 bool ParsePolicy(const std::string& text, PlayerOptions::Policy& out);

@@ -94,8 +94,10 @@ def scene():
             transform=place((0, 20, 0), (50, -30, 0))),
         inactive(obj("Canvas", [
             comp("UI.Canvas", "canvasComponent"),
+            # Follow the width: on phones taller than 9:16 the HUD keeps its full width
+            # and gains height, instead of growing wider than the screen.
             comp("UI.CanvasScaler", uiScaleMode=1, referenceResolution=[1080, 1920], screenMatchMode=0,
-                 matchWidthOrHeight=0.5)], [
+                 matchWidthOrHeight=0)], [
             # Behind everything else on the canvas: a press anywhere the HUD leaves free.
             obj("TouchArea", [image("touchImage", "#FFFFFF00", hit=True), comp("PLGameplay.TouchArea")],
                 transform=stretch()),
