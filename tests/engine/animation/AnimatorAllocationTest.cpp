@@ -4,10 +4,12 @@
 
 #include <memory>
 
-#include "tests/engine/animation/AllocationCounter.hpp"
+#include "tests/support/allocation/AllocationCounter.hpp"
 #include "tests/engine/animation/AnimatorTestSupport.hpp"
 
 namespace engine::animation_test {
+
+using testing_support::AllocationCounter;
 
 class Ticker : public Behaviour {
   ENGINE_OBJECT(Ticker, Behaviour)

@@ -9,7 +9,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
-#include "tests/engine/draw/AllocationCounter.hpp"
+#include "tests/support/allocation/AllocationCounter.hpp"
 #include "tests/engine/draw/SceneFixture.hpp"
 
 namespace {
@@ -60,7 +60,7 @@ TEST_F(SteadyStateTest, DrawingTheSameKindOfFrameAllocatesNothing) {
   renderer().SetDevice(&device);
   tw.Step(90);  // particles reach their steady count, every glyph is in the atlas
   {
-    draw_tests::AllocationCounter counter;
+    testing_support::AllocationCounter counter;
     for (int i = 0; i < 30; ++i) renderer().Render();
     EXPECT_EQ(counter.count(), 0);
   }

@@ -1,6 +1,6 @@
 // The test program's replacement of the global allocation functions; kept in its
 // own file so no caller sees them inline.
-#include "tests/engine/draw/AllocationCounter.hpp"
+#include "tests/support/allocation/AllocationCounter.hpp"
 
 #include <cstdlib>
 #include <new>
@@ -28,7 +28,7 @@ void operator delete[](void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
-namespace draw_tests {
+namespace testing_support {
 
 AllocationCounter::AllocationCounter() {
   allocations = 0;
@@ -37,4 +37,4 @@ AllocationCounter::AllocationCounter() {
 AllocationCounter::~AllocationCounter() { counting = false; }
 long AllocationCounter::count() const { return allocations; }
 
-}  // namespace draw_tests
+}  // namespace testing_support

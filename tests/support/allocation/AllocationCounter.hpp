@@ -1,7 +1,7 @@
 #pragma once
-// Counts heap allocations made while an instance is alive (this test program
-// replaces the global allocation functions).
-namespace draw_tests {
+// Counts heap allocations made while an instance is alive (a program that links
+// this replaces the global allocation functions).
+namespace testing_support {
 
 class AllocationCounter {
  public:
@@ -12,4 +12,4 @@ class AllocationCounter {
   long count() const;
 };
 
-}  // namespace draw_tests
+}  // namespace testing_support
