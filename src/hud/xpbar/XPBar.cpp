@@ -7,6 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "src/core/format/NumberFormat.hpp"
 #include "src/economy/upgrades/XPManager.hpp"
+#include "src/gameplay_kit/CounterSteps.hpp"
 #include "src/gameplay_kit/ExperienceManager.hpp"
 
 ENGINE_REGISTER(XPBar, "XPBar")
@@ -15,12 +16,7 @@ namespace {
 
 using PLGameplay::ExperienceManager;
 
-// Equal up to a relative millionth; two values near zero count as equal only when tiny apart.
-bool Approximately(float a, float b) {
-  const float tolerance =
-      std::max(0.000001f * std::max(std::fabs(a), std::fabs(b)), 8.0f * std::numeric_limits<float>::denorm_min());
-  return std::fabs(b - a) < tolerance;
-}
+using PLGameplay::Approximately;
 
 float Clamp01(float value) {
   if (value < 0.0f) return 0.0f;
@@ -97,19 +93,9 @@ engine::Routine XPBar::TransitionXPBar() {
 }
 
 float XPBar::StepTowardsTarget() {
-  const float target = m_value;
-  float shown = m_followValue;
-  const float remaining = target - shown;
-  // A fall of the target, or a distance below one step, is closed at once. A divisor of
-  // zero or less would give an infinite or backward step: the distance is closed too.
-  if (Approximately(shown, target) || remaining < m_stepValue || m_valueInterpSpeed <= 0) {
-    shown = target;
-  } else {
-    float step = remaining / static_cast<float>(m_valueInterpSpeed);
-    if (step < m_stepValue) step = std::copysign(m_stepValue, remaining);
-    shown += step;
-  }
-  shown = Clamp01(shown);
+  // The kit's bar step: a fall of the target or a distance below one step closes at
+  // once, and a divisor below one (which would step infinitely or backwards) too.
+  const float shown = Clamp01(PLGameplay::NextBarValue(m_followValue, m_value, m_stepValue, m_valueInterpSpeed));
   m_followValue = shown;
   ShowFill(shown);
   return shown;
