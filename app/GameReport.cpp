@@ -5,10 +5,10 @@
 #include <cerrno>
 #include <cstring>
 
-#include "src/economy/bank/SimpleBank.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
-#include "src/gameplay_kit/ExperienceManager.hpp"
+#include "src/kit/bank/SimpleBank.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/kit/gameplay/ExperienceManager.hpp"
 
 namespace app {
 

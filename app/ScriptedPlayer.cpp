@@ -7,10 +7,10 @@
 #include "engine/input/ScriptedInput.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "src/core/popups/PopUpTransition.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
-#include "src/hud/buttons/UpgradeButton.hpp"
+#include "src/framework/core/popups/PopUpTransition.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/game/hud/buttons/UpgradeButton.hpp"
 
 namespace app {
 

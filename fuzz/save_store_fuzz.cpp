@@ -9,10 +9,10 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/storage/SettingsStore.hpp"
-#include "src/core/save/BucketAudio.hpp"
-#include "src/core/save/Compression.hpp"
-#include "src/core/save/JsonSerializer.hpp"
-#include "src/core/save/RecordJson.hpp"
+#include "src/framework/core/save/BucketAudio.hpp"
+#include "src/framework/core/save/Compression.hpp"
+#include "src/framework/core/save/JsonSerializer.hpp"
+#include "src/framework/core/save/RecordJson.hpp"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <emscripten.h>
 
-#include "src/audio/HapticsManager.hpp"
+#include "src/framework/audio/HapticsManager.hpp"
 
 // clang-format off
 EM_JS(int, hospital_can_vibrate, (), {

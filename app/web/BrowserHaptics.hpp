@@ -3,7 +3,7 @@
 // longer for the heavier types. Unsupported where the page has no navigator.vibrate.
 #include <cstdint>
 
-#include "src/audio/HapticsBase.hpp"
+#include "src/framework/audio/HapticsBase.hpp"
 
 namespace web {
 

@@ -16,7 +16,7 @@
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/web/LocalStorageSettingsBackend.hpp"
 #include "engine/web/WebStorage.hpp"
-#include "src/audio/HapticsManager.hpp"
+#include "src/framework/audio/HapticsManager.hpp"
 
 namespace web {
 

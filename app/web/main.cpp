@@ -11,9 +11,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "src/hud/buttons/UpgradeButton.hpp"
-#include "src/economy/bank/SimpleBank.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
+#include "src/game/hud/buttons/UpgradeButton.hpp"
+#include "src/kit/bank/SimpleBank.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
 
 namespace {
 

@@ -3,7 +3,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/World.hpp"
-#include "src/motion/Spline.hpp"
+#include "src/kit/motion/Spline.hpp"
 
 namespace {
 

@@ -20,8 +20,8 @@
 #include "engine/draw/RgbaImage.hpp"
 #include "engine/gl/GlBackend.hpp"
 #include "engine/storage/SettingsStore.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
-#include "src/hospital/Patient.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/hospital/Patient.hpp"
 
 namespace {
 

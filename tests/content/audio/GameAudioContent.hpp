@@ -12,8 +12,8 @@
 #include "engine/audio/AudioClip.hpp"
 #include "engine/content/Resources.hpp"
 #include "engine/storage/SettingsStore.hpp"
-#include "src/core/locator/Umbrella.hpp"
-#include "src/core/save/SaveDataManager.hpp"
+#include "src/framework/core/locator/Umbrella.hpp"
+#include "src/framework/core/save/SaveDataManager.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace game_audio_content {

@@ -12,10 +12,10 @@
 #include "engine/audio/AudioSystem.hpp"
 #include "engine/audio/OfflineAudioDevice.hpp"
 #include "engine/content/Instantiate.hpp"
-#include "src/audio/AudioInterface.hpp"
-#include "src/audio/AudioManager.hpp"
-#include "src/audio/AudioSoundList.hpp"
-#include "src/audio/ProjectAudioChannels.hpp"
+#include "src/framework/audio/AudioInterface.hpp"
+#include "src/framework/audio/AudioManager.hpp"
+#include "src/framework/audio/AudioSoundList.hpp"
+#include "src/framework/audio/ProjectAudioChannels.hpp"
 #include "tests/content/audio/GameAudioContent.hpp"
 
 namespace {

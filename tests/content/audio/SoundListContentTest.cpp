@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "src/audio/AudioSoundList.hpp"
+#include "src/framework/audio/AudioSoundList.hpp"
 #include "tests/content/audio/GameAudioContent.hpp"
 
 namespace {

@@ -4,15 +4,15 @@
 #include <gtest/gtest.h>
 
 #include "engine/audio/AudioSource.hpp"
-#include "src/audio/AudioManager.hpp"
-#include "src/audio/AudioSoundList.hpp"
-#include "src/core/game/GameManager.hpp"
-#include "src/core/game/GameScreen.hpp"
-#include "src/core/screens/ScreenManager.hpp"
-#include "src/core/startup/Bootstrap.hpp"
-#include "src/economy/bank/SimpleBank.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
+#include "src/framework/audio/AudioManager.hpp"
+#include "src/framework/audio/AudioSoundList.hpp"
+#include "src/game/flow/GameManager.hpp"
+#include "src/game/flow/GameScreen.hpp"
+#include "src/framework/core/screens/ScreenManager.hpp"
+#include "src/framework/core/startup/Bootstrap.hpp"
+#include "src/kit/bank/SimpleBank.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/economy/XPManager.hpp"
 #include "tests/content/game/MainScene.hpp"
 
 namespace game_content {

@@ -4,14 +4,14 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Text.hpp"
-#include "src/core/game/GameScreen.hpp"
-#include "src/core/game/GameScreenManager.hpp"
-#include "src/core/game/Screens.hpp"
-#include "src/core/locator/Plimso.hpp"
-#include "src/core/popups/PopUpBase.hpp"
-#include "src/core/popups/PopUpInfo.hpp"
-#include "src/core/popups/PopUpTransition.hpp"
-#include "src/core/screens/ScreenManager.hpp"
+#include "src/game/flow/GameScreen.hpp"
+#include "src/game/flow/GameScreenManager.hpp"
+#include "src/game/flow/Screens.hpp"
+#include "src/framework/core/locator/Plimso.hpp"
+#include "src/framework/core/popups/PopUpBase.hpp"
+#include "src/framework/core/popups/PopUpInfo.hpp"
+#include "src/framework/core/popups/PopUpTransition.hpp"
+#include "src/framework/core/screens/ScreenManager.hpp"
 #include "tests/content/game/MainScene.hpp"
 
 namespace game_content {

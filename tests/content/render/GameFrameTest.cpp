@@ -9,7 +9,7 @@
 #include <string>
 
 #include "engine/storage/SettingsStore.hpp"
-#include "src/hospital/HospitalRoster.hpp"
+#include "src/game/hospital/HospitalRoster.hpp"
 #include "tests/content/render/RenderedGame.hpp"
 
 namespace render_tests {

@@ -15,10 +15,10 @@
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "src/core/game/GameScreen.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
-#include "src/hospital/Hospital.hpp"
-#include "src/hospital/Upgrade.hpp"
+#include "src/game/flow/GameScreen.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/hospital/Hospital.hpp"
+#include "src/game/hospital/Upgrade.hpp"
 
 namespace render_tests {
 

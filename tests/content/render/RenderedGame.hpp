@@ -18,7 +18,7 @@
 #include "engine/draw/RenderSurface.hpp"
 #include "engine/draw/RgbaImage.hpp"
 #include "engine/ui/Text.hpp"
-#include "src/hospital/Doctor.hpp"
+#include "src/game/hospital/Doctor.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace render_tests {

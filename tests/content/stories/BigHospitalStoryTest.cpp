@@ -10,12 +10,12 @@
 
 #include "engine/core/Transform.hpp"
 #include "engine/storage/SettingsStore.hpp"
-#include "src/core/game/GameManager.hpp"
-#include "src/core/popups/PopUpTransition.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
-#include "src/hospital/Hospital.hpp"
-#include "src/hospital/HospitalManager.hpp"
-#include "src/hud/buttons/UpgradeButton.hpp"
+#include "src/game/flow/GameManager.hpp"
+#include "src/framework/core/popups/PopUpTransition.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/game/hospital/Hospital.hpp"
+#include "src/game/hospital/HospitalManager.hpp"
+#include "src/game/hud/buttons/UpgradeButton.hpp"
 #include "tests/content/stories/StoryScene.hpp"
 
 namespace stories {

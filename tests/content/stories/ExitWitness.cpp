@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Collider.hpp"
-#include "src/hospital/Patient.hpp"
+#include "src/game/hospital/Patient.hpp"
 
 namespace stories {
 

@@ -8,9 +8,9 @@
 
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/ui/Text.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
-#include "src/hospital/Patient.hpp"
-#include "src/hud/xpbar/LevelUpPopUp.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/game/hospital/Patient.hpp"
+#include "src/game/hud/xpbar/LevelUpPopUp.hpp"
 #include "tests/content/stories/StoryScene.hpp"
 
 namespace stories {

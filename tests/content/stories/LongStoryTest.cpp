@@ -11,10 +11,10 @@
 #include <vector>
 
 #include "engine/core/World.hpp"
-#include "src/core/game/GameManager.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
-#include "src/hospital/Hospital.hpp"
-#include "src/hospital/Patient.hpp"
+#include "src/game/flow/GameManager.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/game/hospital/Hospital.hpp"
+#include "src/game/hospital/Patient.hpp"
 #include "tests/content/stories/StoryPlayer.hpp"
 #include "tests/content/stories/StoryScene.hpp"
 

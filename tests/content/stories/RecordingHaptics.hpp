@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "src/audio/HapticsBase.hpp"
+#include "src/framework/audio/HapticsBase.hpp"
 
 namespace stories {
 

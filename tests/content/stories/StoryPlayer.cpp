@@ -6,8 +6,8 @@
 #include "engine/core/World.hpp"
 #include "engine/input/ScriptedInput.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "src/economy/upgrades/XPManager.hpp"
-#include "src/hud/buttons/UpgradeButton.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/game/hud/buttons/UpgradeButton.hpp"
 
 namespace stories {
 

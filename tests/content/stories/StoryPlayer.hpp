@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "src/economy/upgrades/UpgradeManager.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
 
 namespace engine {
 class ScriptedInput;

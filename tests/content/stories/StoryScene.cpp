@@ -7,11 +7,11 @@
 #include "engine/core/Screen.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "src/audio/HapticsManager.hpp"
-#include "src/core/game/GameScreen.hpp"
-#include "src/core/startup/Bootstrap.hpp"
-#include "src/economy/bank/SimpleBank.hpp"
-#include "src/hud/buttons/UpgradeButton.hpp"
+#include "src/framework/audio/HapticsManager.hpp"
+#include "src/game/flow/GameScreen.hpp"
+#include "src/framework/core/startup/Bootstrap.hpp"
+#include "src/kit/bank/SimpleBank.hpp"
+#include "src/game/hud/buttons/UpgradeButton.hpp"
 
 namespace stories {
 

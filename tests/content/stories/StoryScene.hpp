@@ -14,7 +14,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/input/ScriptedInput.hpp"
 #include "engine/ui/Text.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
 #include "tests/content/stories/ExitWitness.hpp"
 #include "tests/content/stories/RecordingHaptics.hpp"
 #include "tests/support/TempDir.hpp"

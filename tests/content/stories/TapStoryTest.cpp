@@ -6,8 +6,8 @@
 #include <algorithm>
 
 #include "engine/ui/Image.hpp"
-#include "src/hud/gauges/Speedometre.hpp"
-#include "src/input/TouchArea.hpp"
+#include "src/game/hud/gauges/Speedometre.hpp"
+#include "src/framework/input/TouchArea.hpp"
 #include "tests/content/stories/StoryScene.hpp"
 
 namespace stories {

@@ -10,8 +10,8 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "src/economy/upgrades/UpgradeManager.hpp"
-#include "src/hud/buttons/UpgradeButton.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/hud/buttons/UpgradeButton.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace {

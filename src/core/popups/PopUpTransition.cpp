@@ -1,8 +1,0 @@
-#include "src/core/popups/PopUpTransition.hpp"
-
-ENGINE_REGISTER(PopUpTransition, "PopUpTransition")
-
-void PopUpTransition::Reflect(engine::ReflectVisitor& v) {
-  Super::Reflect(v);
-  v.Method("ClosePopUp", &PopUpTransition::ClosePopUp);
-}

@@ -1,9 +1,0 @@
-#include "src/core/save/BucketDevice.hpp"
-
-namespace PLCore::SaveData {
-
-void BucketDevice::AddKeys(KeyBucketMap& keys) {
-  keys.emplace(KEY_VENDOR_ID, this);
-}
-
-}  // namespace PLCore::SaveData

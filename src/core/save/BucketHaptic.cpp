@@ -1,9 +1,0 @@
-#include "src/core/save/BucketHaptic.hpp"
-
-namespace PLCore::SaveData {
-
-void BucketHaptic::AddKeys(KeyBucketMap& keys) {
-  keys.emplace(KEY_HAPTIC_ENABLED, this);
-}
-
-}  // namespace PLCore::SaveData

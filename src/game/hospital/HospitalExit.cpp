@@ -1,0 +1,34 @@
+#include "src/game/hospital/HospitalExit.hpp"
+
+#include "engine/core/SceneObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "src/framework/audio/AudioSoundList.hpp"
+#include "src/framework/audio/ProjectAudioChannels.hpp"
+#include "src/framework/core/locator/Plimso.hpp"
+#include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/hospital/Patient.hpp"
+
+ENGINE_REGISTER(HospitalExit, "HospitalExit")
+
+void HospitalExit::OnTriggerEnter(engine::Collider& other) {
+  Patient* patient = other.sceneObject()->GetComponent<Patient>();
+  if (!patient) return;
+  patient->PlayVFX();
+  if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->HandlePatientCured();
+  Vibrate();
+  PlayCoinSound();
+}
+
+void HospitalExit::Vibrate() {
+  // Before start-up has created the haptics service there is nothing to vibrate with.
+  if (!PLCore::Umbrella::Instance().Haptics()) return;
+  PLCore::Plimso::TriggerHaptics(PLCore::Plimso::HapticType::HEAVY);
+}
+
+void HospitalExit::PlayCoinSound() {
+  // Before start-up has created the audio manager there is nothing to play the sound with.
+  PLCore::AudioAccess* audio = PLCore::Umbrella::Instance().Audio();
+  PLAudio::AudioSoundList* sounds = audio ? audio->AudioSoundList() : nullptr;
+  if (!sounds) return;
+  PLCore::Plimso::PlaySFX(&sounds->Coin, 0, true, false, {}, ProjectAudioChannels::CHANNEL_MAIN, 1.0f);
+}

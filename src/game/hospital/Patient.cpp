@@ -1,0 +1,240 @@
+#include "src/game/hospital/Patient.hpp"
+
+#include <algorithm>
+#include <utility>
+
+#include "engine/animation/Animator.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/Physics.hpp"
+#include "src/game/hospital/HospitalRoster.hpp"
+#include "src/game/hospital/SpeedFactor.hpp"
+
+ENGINE_REGISTER(Patient, "Patient")
+
+namespace {
+
+// How one ailment shows: its ill state, its cure, and the layer its look lives on.
+struct AilmentLook {
+  std::string_view illState;
+  int32_t illLayer = 0;
+  std::string_view cure;
+  // The empty state that ends the look, and its layer.
+  std::string_view curedState;
+  int32_t curedLayer = 0;
+};
+
+AilmentLook LookOf(Patient::Specialty ailment) {
+  switch (ailment) {
+    case Patient::Specialty::BIG_HEAD:
+      return {Patient::ANIM_CHAR_BIG_HEAD, Patient::BIG_HEAD_ANIM_LAYER, Patient::ANIM_CHAR_BIG_HEAD_CURING,
+              Patient::ANIM_CHAR_BIG_HEAD_CURED, Patient::BIG_HEAD_ANIM_LAYER};
+    case Patient::Specialty::HULKINGS_DISEASE:
+      return {Patient::ANIM_CHAR_HULKINGTONS, Patient::HUlKINGTONS_ANIM_LAYER, Patient::ANIM_CHARACTER_CURE_HULK,
+              Patient::ANIM_CHAR_HULKINGTONS_CURED, Patient::HUlKINGTONS_ANIM_LAYER};
+    case Patient::Specialty::LOW_POWER:
+      return {Patient::ANIM_CHAR_WALK_ILL, Patient::IDLE_ANIM_LAYER, Patient::ANIM_CHAR_LOW_POWER_CURE,
+              Patient::ANIM_CHAR_HULKINGTONS_CURED, Patient::HUlKINGTONS_ANIM_LAYER};
+  }
+  // An ailment outside the enum has no look: the empty state on the base layer.
+  return {};
+}
+
+}  // namespace
+
+void Patient::Reflect(engine::ReflectVisitor& v) {
+  Super::Reflect(v);
+  v.Field("m_ailment", m_ailment);
+  v.Field("m_anim", m_anim);
+  v.Field("m_moneyVFX", m_moneyVFX);
+  v.Field("m_vfx", m_vfx);
+  v.Method("ConfigIllState", &Patient::ConfigIllState);
+  v.Method("ConfigCuredState", &Patient::ConfigCuredState);
+  v.Method("HandleCureFinished", &Patient::HandleCureFinished);
+  v.Method("PlayVFX", &Patient::PlayVFX);
+  v.Method("HandleExit", &Patient::HandleExit);
+  v.Method("PlayWalk", &Patient::PlayWalk);
+  v.Method("PlayIdle", &Patient::PlayIdle);
+}
+
+// ---- set-up -----------------------------------------------------------------------
+
+void Patient::Start() {
+  m_mesh = sceneObject()->GetComponentInChildren<engine::SkinnedMeshRenderer>();
+  // material() is this renderer's own copy, so each patient is coloured separately.
+  if (engine::SkinnedMeshRenderer* mesh = m_mesh.get()) mesh->material()->SetColor(HospitalRoster::ColourOf(m_ailment));
+
+  std::vector<engine::ParticleSystem*> effects;
+  sceneObject()->GetComponents<engine::ParticleSystem>(effects);
+  m_vfx.assign(effects.begin(), effects.end());
+}
+
+void Patient::Config(Specialty specialty) {
+  m_ailment = specialty;
+  ConfigIllState();
+}
+
+void Patient::ConfigIllState() {
+  const AilmentLook look = LookOf(m_ailment);
+  PlayOnLayer(look.illState, look.illLayer);
+}
+
+// ---- every frame --------------------------------------------------------------------
+
+void Patient::Update() {
+  if (m_inQueue) {
+    MoveUpQueue();
+  } else if (m_spline) {
+    MoveAlongSpline();
+  }
+  if (m_dieWhenFinished && m_splineDelta >= END_OF_SPLINE) HandleExit();
+  // Once the cure has started, its animations own the base layer.
+  if (!m_curing) {
+    if (m_moving) {
+      PlayWalk();
+    } else {
+      PlayIdle();
+    }
+  }
+  FollowSpeed();
+}
+
+void Patient::FollowSpeed() {
+  const float speed = HospitalSpeedFactor();
+  if (PLCore::UI::UIAnimator* anim = m_anim.get()) anim->SetAnimatorSpeed(speed);
+  for (const engine::Ref<engine::ParticleSystem>& effect : m_vfx)
+    if (engine::ParticleSystem* system = effect.get()) system->SetSimulationSpeed(speed);
+}
+
+void Patient::MoveUpQueue() {
+  engine::Transform* self = transform();
+  const engine::Vec3 local = self->localPosition();
+  // The line bends: first sideways onto the queue's axis, then forward along it.
+  const engine::Vec3 dir = local.x >= 0 ? -engine::Vec3::Right() : engine::Vec3::Forward();
+  const float dt = engine::Time::deltaTime();
+
+  if (local.z < 0 && MayStepInQueue(dir)) {
+    self->SetPosition(self->position() + dir * HospitalSpeedFactor() * dt);
+    m_moving = true;
+  } else {
+    m_moving = false;
+  }
+  if (self->localPosition().z > 0) self->SetLocalPosition(engine::Vec3::Zero());
+
+  const engine::Vec3 facing = engine::Vec3::Lerp(self->forward(), dir, dt * 10.0f);
+  // Turning straight round passes through zero, which has no direction to face.
+  if (facing.SqrMagnitude() > 1e-10f) self->SetForward(facing);
+}
+
+bool Patient::MayStepInQueue(engine::Vec3 dir) const {
+  engine::RaycastHit hit;
+  // Only bodies block the line: a trigger volume (the exit, a door sensor) must not hide the patient ahead.
+  if (!engine::Physics::Raycast(transform()->position(), dir, engine::Physics::kInfinity, &hit,
+                                engine::Physics::kAllLayers, engine::QueryTriggers::Ignore))
+    return true;
+  engine::Collider* collider = hit.collider.get();
+  const Patient* ahead = collider ? collider->sceneObject()->GetComponent<Patient>() : nullptr;
+  if (!ahead) return true;
+  return ahead->moving() ? hit.distance > MOVING_QUEUE_DISTANCE : hit.distance > QUEUE_DISTANCE;
+}
+
+void Patient::MoveAlongSpline() {
+  PLGameplay::Spline* spline = m_spline.get();
+  engine::Transform* self = transform();
+  m_splinePos += HospitalSpeedFactor() * engine::Time::deltaTime();
+  const float length = spline->GetLengthApproximately(0, 1, SPLINE_LENGTH_ACCURACY);
+  // A path of no length is walked the moment it is given.
+  m_splineDelta = length > 0 ? std::min(1.0f, m_splinePos / length) : 1.0f;
+  if (!m_curingHulk) self->SetPosition(spline->GetPoint(m_splineDelta));
+  m_moving = m_splineDelta < END_OF_SPLINE;
+
+  const engine::Vec3 position = self->position();
+  const engine::Vec3 heading = (position - m_prevPosition).Normalized();
+  if (heading.SqrMagnitude() > 0) self->SetForward(heading);
+  m_prevPosition = position;
+}
+
+// ---- paths and the cure -------------------------------------------------------------
+
+void Patient::GiveSpline(PLGameplay::Spline* spline, bool dieWhenFinished) {
+  m_splinePos = 0;
+  m_splineDelta = 0;
+  m_spline = spline;
+  m_dieWhenFinished = dieWhenFinished;
+}
+
+void Patient::PlayCure(engine::Vec3 chamberPos) {
+  m_curing = true;
+  if (m_ailment == Specialty::HULKINGS_DISEASE) {
+    m_curingHulk = true;
+    engine::Ref<Patient> self(this);
+    StartRoutine(MoveFromTo(engine::Ref<engine::Transform>(transform()), transform()->position(), chamberPos,
+                            CHAMBER_MOVE_SPEED, [self] {
+                              if (Patient* patient = self.get()) patient->PlayCure();
+                            }));
+    return;
+  }
+  PlayCure();
+}
+
+void Patient::PlayCure() {
+  if (PLCore::UI::UIAnimator* anim = m_anim.get()) {
+    engine::Ref<Patient> self(this);
+    anim->PlayAnimation(GetCure(), [self] {
+      if (Patient* patient = self.get()) patient->HandleCureFinished();
+    });
+  }
+  if (m_ailment == Specialty::BIG_HEAD) PlayOnLayer(ANIM_CHAR_BIG_HEAD_CURED, BIG_HEAD_ANIM_LAYER);
+  if (m_ailment == Specialty::LOW_POWER) PlayOnLayer(ANIM_CHAR_HULKINGTONS_CURED, HUlKINGTONS_ANIM_LAYER);
+}
+
+std::string Patient::GetCure() const { return std::string(LookOf(m_ailment).cure); }
+
+void Patient::HandleCureFinished() {
+  // From the next frame the path places the hulk again.
+  if (m_ailment == Specialty::HULKINGS_DISEASE) m_curingHulk = false;
+  m_imCured = true;
+}
+
+void Patient::ConfigCuredState() {
+  const AilmentLook look = LookOf(m_ailment);
+  PlayOnLayer(look.curedState, look.curedLayer);
+  PlayOnLayer(ANIM_CHAR_WALK_HEALED, IDLE_ANIM_LAYER);
+}
+
+engine::Routine Patient::MoveFromTo(engine::Ref<engine::Transform> objectToMove, engine::Vec3 a, engine::Vec3 b,
+                                    float speed, std::function<void()> callBack) {
+  // The step is fixed by the frame time of the first frame.
+  const float step = speed / engine::Vec3::Distance(a, b) * engine::Time::deltaTime();
+  float t = 0;
+  do {
+    t += step;
+    if (engine::Transform* moved = objectToMove.get()) moved->SetPosition(engine::Vec3::Lerp(a, b, t));
+    co_await engine::NextFrame{};
+  } while (t <= 1);
+  if (engine::Transform* moved = objectToMove.get()) moved->SetPosition(b);
+  if (callBack) callBack();
+}
+
+// ---- looks and the way out ------------------------------------------------------------
+
+void Patient::PlayVFX() {
+  if (engine::SceneObject* vfx = m_moneyVFX.get()) vfx->SetActive(true);
+}
+
+void Patient::HandleExit() {
+  if (engine::World* world = sceneObject()->world()) world->Destroy(sceneObject());
+}
+
+void Patient::PlayWalk() { PlayOnLayer(ANIM_CHAR_WALK_ILL, IDLE_ANIM_LAYER); }
+
+void Patient::PlayIdle() { PlayOnLayer(ANIM_CHAR_IDLE_ILL, IDLE_ANIM_LAYER); }
+
+void Patient::PlayOnLayer(std::string_view state, int32_t layer) {
+  // No state machine has a state without a name: nothing would change.
+  if (state.empty()) return;
+  PLCore::UI::UIAnimator* anim = m_anim.get();
+  engine::Animator* animator = anim ? anim->GetAnimator() : nullptr;
+  if (animator) animator->Play(state, layer);
+}

@@ -1,9 +1,0 @@
-#include "src/hospital/SpeedFactor.hpp"
-
-#include "src/economy/upgrades/UpgradeManager.hpp"
-
-float HospitalSpeedFactor() {
-  // The manager is gone only while the application quits: nothing moves any more then.
-  UpgradeManager* upgrades = UpgradeManager::Instance();
-  return upgrades ? upgrades->GetBenefit(UpgradeManager::UpgradeType::SPEED, true) : 1.0f;
-}

@@ -1,7 +1,0 @@
-#include "src/hud/palettes/SimplePaletteScriptable.hpp"
-
-namespace PLGameplay {
-
-ENGINE_REGISTER(SimplePaletteScriptable, "PLGameplay.SimplePaletteScriptable")
-
-}  // namespace PLGameplay

@@ -1,0 +1,7 @@
+#include "src/kit/gameplay/ExpData.hpp"
+
+namespace PLGameplay {
+
+ENGINE_REGISTER(ExpData, "PLGameplay.ExpData")
+
+}  // namespace PLGameplay

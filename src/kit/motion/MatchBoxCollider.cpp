@@ -1,0 +1,7 @@
+#include "src/kit/motion/MatchBoxCollider.hpp"
+
+namespace PLGameplay {
+
+ENGINE_REGISTER(MatchBoxCollider, "PLGameplay.MatchBoxCollider")
+
+}  // namespace PLGameplay

@@ -1,0 +1,102 @@
+#pragma once
+// A chain of cubic Bezier curves on a scene object, parameterised by one t in [0, 1]
+// over all curves. Control points are stored in the object's local space; anchors sit
+// at indexes divisible by 3 and share one mode with their two neighbouring handles.
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Behaviour.hpp"
+#include "engine/core/Math.hpp"
+#include "src/kit/motion/BezierControlPointMode.hpp"
+
+namespace PLGameplay {
+
+class Spline : public engine::Behaviour {
+  ENGINE_OBJECT(Spline, engine::Behaviour)
+
+  Spline();
+
+  // Computes the per-curve length shares used by distributed evaluation.
+  void Awake() override;
+  void Reflect(engine::ReflectVisitor& v) override;
+
+  // Queries ------------------------------------------------------------------
+  int32_t ControlPointCount() const { return static_cast<int32_t>(m_points.size()); }
+  int32_t CurveCount() const { return (ControlPointCount() - 1) / 3; }
+  bool Loop() const { return m_loop; }
+  const std::vector<engine::Vec3>& Points() const { return m_points; }
+  void SetPoints(std::vector<engine::Vec3> points) { m_points = std::move(points); }
+  engine::Vec3 GetControlPoint(int32_t index) const { return m_points[static_cast<std::size_t>(index)]; }
+  BezierControlPointMode GetControlPointMode(int32_t index) const;
+  bool IsInWorldSpace() const { return m_isInWorldSpace; }
+
+  // Position at t: remapped when distributed evaluation is on, in world space when that is on.
+  engine::Vec3 GetPoint(float t) const;
+  // Position at t in local space.
+  engine::Vec3 GetPointInternal(float t, bool distributedEvaluation) const;
+  // First derivative on the plain parameter, minus the object's local position; never converted.
+  engine::Vec3 GetVelocity(float t) const;
+  // Sampled arc length between two parameters, in local space on the plain parameter.
+  float GetLengthApproximately(float startNormalizedT, float endNormalizedT, float accuracy = 50) const;
+  static float AccuracyToStepSize(float accuracy);
+  // Nearest sampled point (as GetPoint returns it) to `worldPos`; normalizedT is -1 when nothing was sampled.
+  engine::Vec3 FindClosestPoint(engine::Vec3 worldPos, float& normalizedT, float accuracy = 50) const;
+
+  static engine::Vec3 GetPoint(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t);
+  static engine::Vec3 GetFirstDerivative(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t);
+  static engine::Vec3 GetPoint(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float t);
+  static engine::Vec3 GetFirstDerivative(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float t);
+
+  // Authoring display settings -----------------------------------------------
+  bool ShowDirection() const { return m_showDirection; }
+  bool RenderWhenNotSelected() const { return m_renderWhenNotSelected; }
+  engine::Color GetDirectionColour() const { return m_directionColour; }
+  float GetDirectionScale() const { return m_directionScale; }
+  int32_t GetDirectionStepSize() const { return m_stepsPerCurve; }
+
+  // Editing ------------------------------------------------------------------
+  // Takes a world position when the spline is in world space; moving an anchor drags its handles.
+  void SetControlPoint(int32_t index, engine::Vec3 point);
+  void SetControlPointMode(int32_t index, BezierControlPointMode mode);
+  void EnforceMode(int32_t index);
+  // Splits curve `anchorNumber` - 1 at a new anchor half way between its ends.
+  void AddPointAtIndex(int32_t anchorNumber);
+  void SetLoop(bool loop);
+  // The straight segment (1, 0, 0) to (4, 0, 0) with free modes.
+  void Reset();
+  // Gives a spline without points the default curve.
+  void InitSpline();
+  void CalculateDistribution();
+
+  // Share of the whole sampled length taken by each curve (empty until computed).
+  const std::vector<float>& SegmentDistribution() const { return m_segmentDistribution; }
+
+ private:
+  struct CurveAt {
+    int32_t firstPoint;
+    float localT;
+  };
+  // The curve that t falls on and the parameter within it.
+  CurveAt SelectCurve(float t, bool distributedEvaluation) const;
+  float RemapByLength(float t) const;
+  bool HasDistributionFor(int32_t curveCount) const;
+  // Stores a local-space point, dragging an anchor's handles and enforcing its mode.
+  void SetLocalControlPoint(int32_t index, engine::Vec3 point);
+  void MoveAnchorHandles(int32_t index, engine::Vec3 point);
+  std::size_t ModeIndexOf(int32_t pointIndex) const { return static_cast<std::size_t>((pointIndex + 1) / 3); }
+  engine::Vec3& PointAt(int32_t index) { return m_points[static_cast<std::size_t>(index)]; }
+
+  std::vector<engine::Vec3> m_points;
+  std::vector<BezierControlPointMode> m_modes;
+  bool m_loop = false;
+  bool m_distributedEvaluation = false;
+  bool m_isInWorldSpace = false;
+  bool m_showDirection = false;
+  engine::Color m_directionColour{0, 1, 0, 1};
+  int32_t m_stepsPerCurve = 10;
+  float m_directionScale = 0.5f;
+  bool m_renderWhenNotSelected = false;
+  std::vector<float> m_segmentDistribution;
+};
+
+}  // namespace PLGameplay
