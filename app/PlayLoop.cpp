@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "app/GameHost.hpp"
+#include "engine/draw/FixedSteps.hpp"
 #include "engine/draw/FramePacer.hpp"
 #include "engine/draw/FrameRenderer.hpp"
 #include "engine/draw/Window.hpp"
@@ -17,7 +18,6 @@ namespace app {
 
 namespace {
 
-constexpr double kMaxStep = 0.1;
 constexpr double kPausedRedraw = 0.1;
 constexpr double kReportEvery = 5.0;
 
@@ -35,12 +35,14 @@ PlayLoop::PlayLoop(GameHost& host, engine::Window& window, bool stats) : host_(h
   window.SetInputBackend(&input);
   window.SetPauseHandler([this](bool paused) { host_.Pause(paused); });
   world.GetSystem<engine::FrameRenderer>().SetDevice(&window.device());
+  steps_ = std::make_unique<engine::FixedSteps>(world);
   started_ = lastFrame_ = lastReport_ = Clock::now();
 }
 
 PlayLoop::~PlayLoop() {
   window_.SetInputBackend(nullptr);
   window_.SetPauseHandler(nullptr);
+  steps_.reset();
   if (auto* renderer = host_.world().FindSystem<engine::FrameRenderer>()) renderer->SetDevice(nullptr);
 }
 
@@ -54,15 +56,16 @@ bool PlayLoop::RunFrame() {
     renderer.Render();
     window_.Present();
     lastFrame_ = Clock::now();
+    steps_->Reset();
     return true;
   }
   window_.PollEvents();
   if (window_.closeRequested()) return false;
   const Clock::time_point now = Clock::now();
-  const double dt = std::clamp(Seconds(now - lastFrame_), 0.0, kMaxStep);
+  const double elapsed = Seconds(now - lastFrame_);
   lastFrame_ = now;
 
-  world.Step(static_cast<float>(dt));
+  steps_->Frame(elapsed);
   const Clock::time_point stepped = Clock::now();
   window_.Present();
   const Clock::time_point presented = Clock::now();

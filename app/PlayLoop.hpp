@@ -1,14 +1,17 @@
 #pragma once
-// The game in a window: each pass delivers the window's events, steps the world by
-// the real time since the last frame (at most 0.1 s, so a stall does not jump the
-// game ahead) and shows the frame; while paused (minimised or unfocused) the world
+// The game in a window: each pass delivers the window's events, plays the real
+// time since the last frame in fixed game steps (engine/draw/FixedSteps.hpp: at most
+// four per frame, so a stall slows the game instead of jumping it ahead), draws the
+// latest state and shows the frame; while paused (minimised or unfocused) the world
 // stands still and the window is only redrawn now and then. One pass is one call,
 // so a browser's frame callback can drive it; the desktop loop adds frame pacing.
 #include <chrono>
+#include <memory>
 
 #include "app/FrameStats.hpp"
 
 namespace engine {
+class FixedSteps;
 class Window;
 }
 
@@ -38,6 +41,7 @@ class PlayLoop {
   engine::Window& window_;
   bool stats_;
   FrameStats frameStats_;
+  std::unique_ptr<engine::FixedSteps> steps_;
   Clock::time_point started_, lastFrame_, lastReport_;
 };
 

@@ -10,6 +10,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/draw/FixedSteps.hpp"
 #include "engine/draw/FrameRenderer.hpp"
 #include "engine/gl/GlBackend.hpp"
 #include "engine/input/InputSystem.hpp"
@@ -21,7 +22,6 @@
 namespace web {
 
 namespace {
-constexpr double kMaxStepSeconds = 0.1;
 // CSS pixels are 1/96 inch.
 constexpr float kCssDpi = 96.0f;
 }  // namespace
@@ -30,6 +30,7 @@ WebGame::~WebGame() {
   if (!world_) return;
   world_->SendApplicationQuit();
   engine::SettingsStore::Instance().Save();
+  steps_.reset();
   if (auto* renderer = world_->FindSystem<engine::FrameRenderer>()) renderer->SetDevice(nullptr);
   world_.reset();
   engine::SettingsStore::Instance().Close();
@@ -65,6 +66,7 @@ bool WebGame::Start(const WebGameOptions& options, std::string& error) {
     return false;
   }
   if (window_) world_->GetSystem<engine::FrameRenderer>().SetDevice(&window_->device());
+  steps_ = std::make_unique<engine::FixedSteps>(*world_);
   // The start-up has made the haptics manager with the phone platform's back end.
   if (auto* haptics = world_->FindFirstObjectOfType<PLHaptics::Haptics::HapticsManager>(true))
     haptics->Initialise(std::make_unique<BrowserHaptics>());
@@ -73,9 +75,9 @@ bool WebGame::Start(const WebGameOptions& options, std::string& error) {
 
 void WebGame::Frame(double nowMs) {
   if (!world_ || hidden_) return;
-  const double dt = lastFrameMs_ < 0 ? 0.0 : std::clamp((nowMs - lastFrameMs_) / 1000.0, 0.0, kMaxStepSeconds);
+  const double elapsed = lastFrameMs_ < 0 ? 0.0 : (nowMs - lastFrameMs_) / 1000.0;
   lastFrameMs_ = nowMs;
-  world_->Step(static_cast<float>(dt));
+  steps_->Frame(elapsed);
   if (window_) window_->Present();
 }
 
@@ -86,6 +88,7 @@ void WebGame::SetHidden(bool hidden) {
   if (hidden) engine::SettingsStore::Instance().Save();
   // The time spent hidden is not played: the next frame starts a fresh step.
   lastFrameMs_ = -1;
+  if (steps_) steps_->Reset();
 }
 
 void WebGame::Persist() {

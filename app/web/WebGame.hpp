@@ -1,12 +1,14 @@
 #pragma once
 // The game as the browser page runs it: the store in local storage, the scene
-// from the preloaded content, one world step per animation frame, and the page's
+// from the preloaded content, fixed world steps whatever the display's frame rate
+// (engine/draw/FixedSteps.hpp), and the page's
 // events (touch, size, visibility, leaving) turned into the engine's.
 #include <cstdint>
 #include <memory>
 #include <string>
 
 #include "engine/core/World.hpp"
+#include "engine/draw/FixedSteps.hpp"
 #include "engine/draw/Window.hpp"
 #include "engine/web/PageMetrics.hpp"
 #include "engine/web/TouchRouter.hpp"
@@ -33,8 +35,8 @@ class WebGame {
   bool Start(const WebGameOptions& options, std::string& error);
   bool started() const { return world_ != nullptr; }
 
-  // One animation frame at `nowMs` (the page's clock): steps the world by the time
-  // since the previous frame, at most a tenth of a second.
+  // One animation frame at `nowMs` (the page's clock): the fixed steps due since the
+  // previous frame (at most four), then the latest state drawn.
   void Frame(double nowMs);
   // The page was hidden (tab switched, phone locked) or shown again.
   void SetHidden(bool hidden);
@@ -53,6 +55,7 @@ class WebGame {
   std::unique_ptr<engine::Window> window_;
   std::unique_ptr<engine::World> world_;
   std::unique_ptr<engine::TouchRouter> touches_;
+  std::unique_ptr<engine::FixedSteps> steps_;
   double lastFrameMs_ = -1;
   bool hidden_ = false;
 };

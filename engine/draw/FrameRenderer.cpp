@@ -13,7 +13,7 @@ namespace engine {
 // Made before our own stage work is added, so the UI's layout step runs before we draw.
 FrameRenderer::FrameRenderer(World& world) : world_(world), uiSystem_(world.GetSystem<UISystem>()) {
   world.AddStageWork(FrameStage::Render, [this] {
-    if (device_) Render();
+    if (device_ && drawInEveryStep_) Render();
   });
 }
 

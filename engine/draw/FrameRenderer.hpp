@@ -30,6 +30,9 @@ class FrameRenderer final : public WorldSystem {
   RenderDevice* device() const { return device_; }
   // Draws the world as it is now into the device (the render stage calls this).
   void Render();
+  // Off: the render stage of a step draws nothing and the caller draws once per
+  // displayed frame (engine/draw/FixedSteps.hpp).
+  void SetDrawInEveryStep(bool draw) { drawInEveryStep_ = draw; }
 
   // CPU time the last Render took to build and submit the frame.
   std::chrono::nanoseconds lastSubmitTime() const { return lastSubmit_; }
@@ -43,6 +46,7 @@ class FrameRenderer final : public WorldSystem {
   World& world_;
   UISystem& uiSystem_;
   RenderDevice* device_ = nullptr;
+  bool drawInEveryStep_ = true;
   SceneDrawer scene_;
   UiDrawer ui_;
   FontLibrary fonts_;
