@@ -3,8 +3,12 @@
 #include <fmt/format.h>
 
 #include <cerrno>
+#include <cmath>
 #include <cstring>
 
+#include "src/game/hospital/Doctor.hpp"
+#include "src/game/hospital/HospitalManager.hpp"
+#include "src/game/hospital/Queue.hpp"
 #include "src/kit/bank/SimpleBank.hpp"
 #include "src/game/economy/UpgradeManager.hpp"
 #include "src/game/economy/XPManager.hpp"
@@ -49,10 +53,19 @@ void GameReport::OnMoney(int64_t balance) {
   lastBalance_ = balance;
   if (delta < 0) {
     purchases_ += -delta;
+    lastPurchaseCost_ = -delta;
     if (firstPurchase_ < 0) firstPurchase_ = now_;
   } else if (delta > 0) {
     increases_ += delta;
     ++deposits_;
+    // The level-up broadcast reaches this report before the upgrade manager pays
+    // its reward, so the deposit that follows it is that reward.
+    if (expectedReward_ > 0 && delta == expectedReward_) {
+      expectedReward_ = 0;
+    } else {
+      record_.payments += delta;
+      record_.phasePayments[PhaseOf(now_)] += delta;
+    }
   }
 }
 
@@ -61,10 +74,19 @@ void GameReport::OnLevelUp(int32_t /*level*/, int32_t reward) {
   levelUpTimes_.push_back(now_);
   rewards_ += reward;
   if (reward > 0) ++rewardDeposits_;
+  record_.levelUps.push_back(now_);
+  record_.rewards += reward;
+  expectedReward_ = reward;
 }
 
 void GameReport::OnUpgraded(int32_t type, int32_t /*level*/) {
   if (type == static_cast<int32_t>(UpgradeManager::UpgradeType::HOSPITAL_SIZE)) roomOpened_.push_back(now_);
+  record_.purchases.push_back({now_, type, lastPurchaseCost_});
+  lastPurchaseCost_ = 0;
+  UpgradeManager* u = UpgradeManager::RegisteredInstance();
+  if (u && type >= 0 && type < 3 && record_.capped[type] < 0 &&
+      u->IsAtLevelCap(static_cast<UpgradeManager::UpgradeType>(type)))
+    record_.capped[type] = now_;
 }
 
 bool GameReport::OpenTimeline(const std::string& path, double interval, std::string& error) {
@@ -74,18 +96,68 @@ bool GameReport::OpenTimeline(const std::string& path, double interval, std::str
     return false;
   }
   timelineInterval_ = interval;
-  std::fprintf(timeline_, "seconds,money,hospital_size,price,speed,xp_level,patients_cured,tap_mult\n");
+  std::string header;
+  for (const auto& c : TimelineColumns()) header += fmt::format("{}{}", header.empty() ? "" : ",", c.name);
+  fmt::print(timeline_, "{}\n", header);
   return true;
+}
+
+void GameReport::KeepTimeline(double interval) {
+  keepRows_ = true;
+  if (!timeline_) timelineInterval_ = interval;
+  kept_.columns.clear();
+  for (const auto& c : TimelineColumns()) kept_.columns.emplace_back(c.name);
 }
 
 void GameReport::WriteRow(double time) {
   UpgradeManager* u = UpgradeManager::RegisteredInstance();
   XPManager* xp = XPManager::RegisteredInstance();
   PLGameplay::SimpleBank* bank = PLGameplay::SimpleBank::RegisteredInstance();
+  HospitalManager* hospital = HospitalManager::RegisteredInstance();
+  Queue* queue = hospital ? hospital->queue() : nullptr;
   using T = UpgradeManager::UpgradeType;
-  fmt::print(timeline_, "{:.1f},{},{},{},{},{},{},{:.3f}\n", time, bank ? bank->Money() : 0,
-             u ? u->GetLevel(T::HOSPITAL_SIZE) : 0, u ? u->GetLevel(T::PRICE) : 0, u ? u->GetLevel(T::SPEED) : 0,
-             xp ? xp->Level() : 0, PatientsCured(), u ? u->TapMult() : 0.0f);
+  int busy = 0;
+  if (hospital)
+    for (Doctor* d : hospital->GetDoctors()) busy += d && d->busy() ? 1 : 0;
+  engine::SceneObject* button = xp ? xp->Button() : nullptr;
+  auto level = [&](T t) { return u ? static_cast<double>(u->GetLevel(t)) : 0.0; };
+  auto cost = [&](T t) { return u ? static_cast<double>(u->GetCost(t)) : 0.0; };
+  // Same order as TimelineColumns().
+  row_ = {std::round(time * 100) / 100,
+          static_cast<double>(bank ? bank->Money() : 0),
+          level(T::HOSPITAL_SIZE), level(T::PRICE), level(T::SPEED),
+          static_cast<double>(xp ? xp->Level() : 0),
+          static_cast<double>(PatientsCured()),
+          u ? std::round(u->TapMult() * 1000.0) / 1000.0 : 0.0,
+          cost(T::HOSPITAL_SIZE), cost(T::PRICE), cost(T::SPEED),
+          static_cast<double>(xp ? xp->CurrentXP() : 0),
+          static_cast<double>(xp ? xp->CurrentXPTarget() : 0),
+          button && button->activeSelf() ? 1.0 : 0.0,
+          static_cast<double>(record_.payments),
+          static_cast<double>(record_.rewards),
+          static_cast<double>(queue ? queue->patients().size() : 0),
+          static_cast<double>(busy)};
+  if (timeline_) {
+    std::string line;
+    for (double v : row_) line += fmt::format("{}{}", line.empty() ? "" : ",", v);
+    fmt::print(timeline_, "{}\n", line);
+  }
+  if (keepRows_) kept_.rows.push_back(row_);
+}
+
+void GameReport::WatchFrame() {
+  UpgradeManager* u = UpgradeManager::RegisteredInstance();
+  XPManager* xp = XPManager::RegisteredInstance();
+  if (u) {
+    record_.tapMultSum += u->TapMult();
+    ++record_.frames;
+  }
+  engine::SceneObject* button = xp ? xp->Button() : nullptr;
+  if (button && button->activeSelf()) {
+    if (record_.levelUpPendingSince < 0) record_.levelUpPendingSince = now_;
+  } else {
+    record_.levelUpPendingSince = -1;
+  }
 }
 
 void GameReport::AfterFrame(double gameSeconds) {
@@ -95,12 +167,21 @@ void GameReport::AfterFrame(double gameSeconds) {
     PLGameplay::SimpleBank* bank = PLGameplay::SimpleBank::RegisteredInstance();
     startBalance_ = lastBalance_ = bank ? bank->Money() : 0;
   }
+  WatchFrame();
   if (samples_.empty() || gameSeconds - samples_.back().time >= 10.0)
     samples_.push_back({gameSeconds, increases_ - rewards_});
-  if (timeline_ && gameSeconds + 1e-9 >= nextRow_) {
+  if ((timeline_ || keepRows_) && gameSeconds + 1e-9 >= nextRow_) {
     WriteRow(gameSeconds);
     nextRow_ += timelineInterval_;
   }
+}
+
+PacingFigures GameReport::Pacing(double gameSeconds) const {
+  PacingRecord r = record_;
+  r.duration = gameSeconds;
+  r.startMoney = startBalance_;
+  r.bigHospital = bigHospital_;
+  return ComputePacing(r);
 }
 
 double GameReport::IncomePerMinute(double from, double to) const {

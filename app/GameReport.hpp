@@ -1,12 +1,15 @@
 #pragma once
 // Watches a headless run of the game through its broadcasts and keeps the figures
 // the sim prints: time to the first purchase, to each room and to the big hospital;
-// money, levels and patients cured; income over time; and a money balance check.
+// money, levels and patients cured; income over time; a money balance check; the
+// pacing record; and the timeline (kept in memory for a plot, written as CSV).
 #include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
 
+#include "app/PacingFigures.hpp"
+#include "app/Timeline.hpp"
 #include "engine/core/Event.hpp"
 
 namespace app {
@@ -20,9 +23,13 @@ class GameReport {
 
   // Opens the CSV timeline (one row every `interval` seconds); false if it cannot.
   bool OpenTimeline(const std::string& path, double interval, std::string& error);
+  // Keeps the timeline's rows in memory (for a plot), one every `interval` seconds.
+  void KeepTimeline(double interval);
   void AfterFrame(double gameSeconds);
   void Print(double gameSeconds) const;
   bool GameFound() const;
+  PacingFigures Pacing(double gameSeconds) const;
+  const Timeline& KeptTimeline() const { return kept_; }
 
  private:
   struct Sample {
@@ -33,6 +40,7 @@ class GameReport {
   void OnLevelUp(int32_t level, int32_t reward);
   void OnUpgraded(int32_t type, int32_t level);
   void WriteRow(double time);
+  void WatchFrame();
   double IncomePerMinute(double from, double to) const;
   int32_t PatientsCured() const;
 
@@ -56,6 +64,12 @@ class GameReport {
   std::FILE* timeline_ = nullptr;
   double timelineInterval_ = 10;
   double nextRow_ = 0;
+  bool keepRows_ = false;
+  Timeline kept_;
+  std::vector<double> row_;
+  PacingRecord record_;
+  int64_t lastPurchaseCost_ = 0;
+  int64_t expectedReward_ = 0;
 };
 
 }  // namespace app

@@ -3,12 +3,16 @@
 #include <fmt/format.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
+#include <fstream>
 #include <cstdio>
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
 #include "app/GameReport.hpp"
+#include "app/PacingFigures.hpp"
 #include "app/ProgressBar.hpp"
 #include "app/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
@@ -16,6 +20,20 @@
 namespace app {
 
 namespace {
+
+bool WriteReport(const std::string& path, const PacingFigures& pacing, const nlohmann::json& run, std::string& error) {
+  nlohmann::json j = PacingJson(pacing);
+  j["run"] = run;
+  std::ofstream out(path);
+  out << j.dump(2) << "\n";
+  out.close();
+  if (!out) {
+    error = fmt::format("cannot write the report {}: {}", path, std::strerror(errno));
+    return false;
+  }
+  return true;
+}
+
 const std::vector<OptionSpec>& Options() {
   static const std::vector<OptionSpec> specs = {
       {"scene", "NAME|FILE", "scene to run (default: Main, i.e. content/scenes/Main.json)"},
@@ -32,6 +50,7 @@ const std::vector<OptionSpec>& Options() {
       {"no-player", "", "run without the scripted player"},
       {"timeline", "FILE", "write a CSV timeline (one row per --timeline-interval seconds)"},
       {"timeline-interval", "S", "seconds between timeline rows (default 10)"},
+      {"report", "FILE.json", "write the pacing figures as JSON (keys in the README)"},
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
   };
@@ -106,6 +125,9 @@ int RunSim(const std::vector<std::string>& args) {
   if (!cl.Has("no-player")) scripted = std::make_unique<ScriptedPlayer>(host.world(), player);
   ProgressBar progress(total, isatty(STDERR_FILENO) != 0);
   const auto started = std::chrono::steady_clock::now();
+  bool reportFailed = false;
+  nlohmann::json run = {{"seed", seed}, {"seconds", static_cast<double>(total) * step},
+                        {"taps_per_second", taps}};
   const int errorsBefore = engine::Log::ErrorCount();
   for (long long f = 0; f < total; ++f) {
     if (scripted) scripted->BeforeFrame();
@@ -116,7 +138,15 @@ int RunSim(const std::vector<std::string>& args) {
   progress.Finish();
   const double gameSeconds = host.world().clock().time;
   const std::size_t liveObjects = host.world().LiveObjectCount();
-  if (report.GameFound()) report.Print(gameSeconds);
+  if (report.GameFound()) {
+    report.Print(gameSeconds);
+    const PacingFigures pacing = report.Pacing(gameSeconds);
+    fmt::print("{}", FormatPacing(pacing));
+    if (auto path = cl.Get("report"); path && !WriteReport(*path, pacing, run, error)) {
+      fmt::print(stderr, "hospital sim: {}\n", error);
+      reportFailed = true;
+    }
+  }
   scripted.reset();
   host.Quit();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -126,7 +156,7 @@ int RunSim(const std::vector<std::string>& args) {
   fmt::print("wall time         {:.3f} s ({:.0f}x real time)\n", wall, wall > 0 ? gameSeconds / wall : 0.0);
   fmt::print("live objects      {}\n", liveObjects);
   fmt::print("errors logged     {}\n", engine::Log::ErrorCount() - errorsBefore);
-  return 0;
+  return reportFailed ? 1 : 0;
 }
 
 }  // namespace app

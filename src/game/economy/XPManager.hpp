@@ -21,6 +21,8 @@ class XPManager : public PLCore::Utils::MonoSingleton<XPManager> {
   int32_t Level() const { return m_level; }
   int32_t CurrentXP() const { return m_currentXP; }
   int32_t MaxLevel() const { return m_maxLevel; }
+  // Experience at which the level-up becomes available.
+  int32_t CurrentXPTarget() const { return m_currentXPTarget; }
   // Progress within the level, not clamped. A level whose span of experience is 0
   // (the last one when experience accumulates) reads 1 once its target is reached, else 0.
   float CurrentXPNormalized() const;
