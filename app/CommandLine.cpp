@@ -40,7 +40,7 @@ bool CommandLine::Parse(const std::vector<std::string>& args, const std::vector<
       error = fmt::format("option '--{}' takes no value", name);
       return false;
     }
-    values_[name] = value;
+    values_[name].push_back(value);
   }
   return true;
 }
@@ -48,7 +48,12 @@ bool CommandLine::Parse(const std::vector<std::string>& args, const std::vector<
 std::optional<std::string> CommandLine::Get(const std::string& name) const {
   auto it = values_.find(name);
   if (it == values_.end()) return std::nullopt;
-  return it->second;
+  return it->second.back();
+}
+
+std::vector<std::string> CommandLine::GetAll(const std::string& name) const {
+  auto it = values_.find(name);
+  return it == values_.end() ? std::vector<std::string>{} : it->second;
 }
 
 bool CommandLine::GetDouble(const std::string& name, double& out, std::string& error) const {

@@ -21,12 +21,14 @@ class CommandLine {
 
   bool Has(const std::string& name) const { return values_.count(name) > 0; }
   std::optional<std::string> Get(const std::string& name) const;
+  // Every value of a repeatable option, in the order given.
+  std::vector<std::string> GetAll(const std::string& name) const;
   // Numeric readers: false with `error` set when the text is not a number in range.
   bool GetDouble(const std::string& name, double& out, std::string& error) const;
   bool GetInt(const std::string& name, long long& out, std::string& error) const;
 
  private:
-  std::map<std::string, std::string> values_;
+  std::map<std::string, std::vector<std::string>> values_;
 };
 
 std::string FormatOptions(const std::vector<OptionSpec>& specs);

@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 
+#include "engine/content/FieldCodec.hpp"
 #include "engine/content/Resources.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Random.hpp"
@@ -21,6 +22,16 @@ std::string GameHost::ResolveDataDir(const std::string& flag) {
 
 bool GameHost::Start(const HostOptions& options, std::string& error) {
   if (!options.contentRoot.empty()) engine::Resources::SetContentRoot(options.contentRoot);
+  // Templates and assets change now, before the store opens; scene objects as the
+  // scene is built.
+  engine::ContentOverrides::Clear();
+  try {
+    engine::ContentOverrides::Install(options.overrides);
+  } catch (const engine::ContentError& e) {
+    error = e.what();
+    overrideRefused_ = true;
+    return false;
+  }
   dataDir_ = ResolveDataDir(options.dataDir);
   if (dataDir_.empty()) {
     error = "no data directory: set --data-dir, HOSPITAL_DATA_DIR or HOME";
@@ -32,6 +43,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   world_ = std::make_unique<engine::World>();
   world_->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });
   if (!engine::SceneManager::LoadSceneNow(options.scene, engine::LoadSceneMode::Single, &error)) {
+    overrideRefused_ = engine::ContentOverrides::Failed();
     world_.reset();
     engine::SettingsStore::Instance().Close();
     return false;

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/content/ContentOverrides.hpp"
 #include "engine/core/World.hpp"
 
 namespace app {
@@ -14,6 +15,7 @@ struct HostOptions {
   std::string dataDir;      // empty: the user's data directory
   std::string scene = "Main";
   uint32_t seed = 1;
+  std::vector<engine::FieldOverride> overrides;  // --set, applied before anything runs
 };
 
 class GameHost {
@@ -22,6 +24,9 @@ class GameHost {
   ~GameHost();
   // Opens the store and loads the scene; false with `error` set when it cannot.
   bool Start(const HostOptions& options, std::string& error);
+  // After a failed Start: whether a --set override was refused (bad input, not a
+  // broken install).
+  bool overrideRefused() const { return overrideRefused_; }
   engine::World& world() { return *world_; }
   // Sends pause/quit events to the game and writes the stores.
   void Pause(bool paused);
@@ -35,6 +40,7 @@ class GameHost {
   std::unique_ptr<engine::World> world_;
   std::string dataDir_;
   bool quit_ = false;
+  bool overrideRefused_ = false;
 };
 
 }  // namespace app

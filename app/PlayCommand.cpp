@@ -6,6 +6,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
+#include "app/SetOption.hpp"
 #include "app/PlayLoop.hpp"
 #include "app/SizeOption.hpp"
 #include "app/StoreReset.hpp"
@@ -26,6 +27,7 @@ const std::vector<OptionSpec>& Options() {
       {"scene", "NAME|FILE", "scene to run (default: Main, i.e. content/scenes/Main.json)"},
       {"content", "DIR", "content root (default: the content folder of the build)"},
       {"seed", "N", "seed of the random generator (default 1)"},
+      SetOptionSpec(),
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
   };
@@ -65,6 +67,10 @@ int RunPlay(const std::vector<std::string>& args) {
   if (cl.Has("verbose")) engine::Log::SetMinimumLevel(engine::LogLevel::Debug);
 
   HostOptions options;
+  if (!ReadSetOptions(cl, options.overrides, error)) {
+    fmt::print(stderr, "hospital play: {}\n", error);
+    return 2;
+  }
   options.scene = cl.Get("scene").value_or("Main");
   options.dataDir = GameHost::ResolveDataDir(cl.Get("data-dir").value_or(""));
   options.contentRoot = cl.Get("content").value_or("");
@@ -95,7 +101,7 @@ int RunPlay(const std::vector<std::string>& args) {
   GameHost host;
   if (!host.Start(options, error)) {
     fmt::print(stderr, "hospital play: {}\n", error);
-    return 1;
+    return host.overrideRefused() ? 2 : 1;
   }
   {
     PlayLoop loop(host, *window, cl.Has("stats"));

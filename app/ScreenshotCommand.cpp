@@ -8,6 +8,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
+#include "app/SetOption.hpp"
 #include "app/ScriptedPlayer.hpp"
 #include "app/SizeOption.hpp"
 #include "engine/core/Log.hpp"
@@ -35,6 +36,7 @@ const std::vector<OptionSpec>& Options() {
       {"policy", "cheapest|none", "scripted player: buy the cheapest affordable upgrade, or nothing (default cheapest)"},
       {"no-level-up", "", "scripted player: never press the level-up button"},
       {"no-player", "", "run without the scripted player"},
+      SetOptionSpec(),
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
   };
@@ -126,6 +128,10 @@ int RunScreenshot(const std::vector<std::string>& args) {
   }
   ScratchDir scratch;
   HostOptions options;
+  if (!ReadSetOptions(cl, options.overrides, error)) {
+    fmt::print(stderr, "hospital screenshot: {}\n", error);
+    return 2;
+  }
   options.scene = cl.Get("scene").value_or("Main");
   options.contentRoot = cl.Get("content").value_or("");
   options.seed = static_cast<uint32_t>(seed);
@@ -142,7 +148,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   GameHost host;
   if (!host.Start(options, error)) {
     fmt::print(stderr, "hospital screenshot: {}\n", error);
-    return 1;
+    return host.overrideRefused() ? 2 : 1;
   }
   std::unique_ptr<ScriptedPlayer> scripted;
   if (!cl.Has("no-player")) scripted = std::make_unique<ScriptedPlayer>(host.world(), player);

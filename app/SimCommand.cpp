@@ -11,6 +11,7 @@
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
+#include "app/SetOption.hpp"
 #include "app/GameReport.hpp"
 #include "app/PacingFigures.hpp"
 #include "app/ProgressBar.hpp"
@@ -51,6 +52,7 @@ const std::vector<OptionSpec>& Options() {
       {"timeline", "FILE", "write a CSV timeline (one row per --timeline-interval seconds)"},
       {"timeline-interval", "S", "seconds between timeline rows (default 10)"},
       {"report", "FILE.json", "write the pacing figures as JSON (keys in the README)"},
+      SetOptionSpec(),
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
   };
@@ -105,6 +107,10 @@ int RunSim(const std::vector<std::string>& args) {
   const long long total = frames >= 0 ? frames : static_cast<long long>(seconds / step + 0.5);
 
   HostOptions options;
+  if (!ReadSetOptions(cl, options.overrides, error)) {
+    fmt::print(stderr, "hospital sim: {}\n", error);
+    return 2;
+  }
   options.scene = cl.Get("scene").value_or("Main");
   options.dataDir = cl.Get("data-dir").value_or("");
   options.contentRoot = cl.Get("content").value_or("");
@@ -118,7 +124,7 @@ int RunSim(const std::vector<std::string>& args) {
   GameHost host;
   if (!host.Start(options, error)) {
     fmt::print(stderr, "hospital sim: {}\n", error);
-    return 1;
+    return host.overrideRefused() ? 2 : 1;
   }
 
   std::unique_ptr<ScriptedPlayer> scripted;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "engine/content/ContentOverrides.hpp"
 #include "engine/content/ObjectLoader.hpp"
 #include "engine/content/Resources.hpp"
 #include "engine/core/Log.hpp"
@@ -75,6 +76,7 @@ Scene* SceneManager::LoadSceneNow(std::string_view path, LoadSceneMode mode, std
   try {
     ObjectLoader loader(file);
     roots = loader.LoadObjects(j["objects"]);
+    ContentOverrides::ApplyToScene(file, roots);
   } catch (const ContentError& e) {
     return fail(e.what());
   }
