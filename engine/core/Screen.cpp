@@ -6,7 +6,7 @@ namespace {
 struct ScreenState {
   int width = 1080;
   int height = 1920;
-  float dpi = 160;
+  float dpi = 96;  // a desktop monitor; one device-independent pixel per pixel
   Rect safeArea{0, 0, 1080, 1920};
 };
 ScreenState& State() {

@@ -28,6 +28,11 @@ STARTING_MONEY = 25
 SMALL_VIEW = (4, 33, -15)
 WIDE_VIEW = (3, 53.7, -21)
 SPAWN_Z = -18
+# What the camera keeps on screen, world-space boxes: every room and plot, the front
+# of the queue with the patients waiting behind it, the exit door and the money
+# effect over it (src/game/hud/guidance/CameraFit.hpp).
+SMALL_PLAYFIELD = ((-8.9, 0, -5.5), (15.2, 3.5, 10.9))
+BIG_PLAYFIELD = ((-10.5, 0, -5.5), (15.2, 3.5, 32.9))
 
 
 def ease_in_out():
@@ -49,7 +54,7 @@ def level_up_button():
         button("levelUpClick", "xpManagerComponent", "OnLevelUpPressed")],
         [label("Text", "levelUpText", "LEVEL UP!", stretch(), size=40, bold=True, color="#1B2430")],
         ident="levelUpButton", active=False,
-        transform=rect((0.5, 1), pos=(425, -230), size=(190, 110)))
+        transform=rect((1, 0), pos=(-20, 380), size=(190, 110), pivot=(1, 0)))
 
 
 def queue_line(spawn_z):
@@ -86,9 +91,13 @@ def scene():
                                      m_canvas=ref("canvasComponent"))]),
         inactive(obj("EventSystem", [comp("UI.EventSystem"), comp("AudioAutoButton")], ident="eventSystem")),
         inactive(obj("Main Camera", [
-            comp("Engine.Camera", m_fieldOfView=60, m_nearClipPlane=0.3, m_farClipPlane=200,
+            # Looking down at 60 degrees with a 60-degree view, every ray meets the
+            # ground: the far plane reaches past the farthest corner of any screen.
+            comp("Engine.Camera", m_fieldOfView=60, m_nearClipPlane=1, m_farClipPlane=1000,
                  m_backgroundColor=[0.55, 0.75, 0.9, 1]),
-            comp("CameraController", m_zoomCurve=ease_in_out(), m_zoomOutPos=list(WIDE_VIEW))],
+            comp("CameraController", m_zoomCurve=ease_in_out(), m_zoomOutPos=list(WIDE_VIEW)),
+            comp("CameraFit", m_smallMin=list(SMALL_PLAYFIELD[0]), m_smallMax=list(SMALL_PLAYFIELD[1]),
+                 m_bigMin=list(BIG_PLAYFIELD[0]), m_bigMax=list(BIG_PLAYFIELD[1]))],
             ident="mainCamera", transform=place(SMALL_VIEW, (60, 0, 0)))),
         obj("Sun", [comp("Engine.Light", m_color=[1, 0.97, 0.9, 1], m_intensity=1, m_ambientColor=[0.4, 0.42, 0.45, 1])],
             transform=place((0, 20, 0), (50, -30, 0))),

@@ -57,9 +57,10 @@ def write_disc_sprite():
 
 
 def write_button_vfx():
-    write_template("Prefabs/UI/UpgradeVfx", obj("UpgradeVfx", [image(color=GOLD + "CC")],
-        [obj("Spark " + str(i), [image(color=WHITE)],
-             transform=rect(pos=(dx, dy), size=(28, 28))) for i, (dx, dy) in enumerate([(-90, 60), (90, 60), (0, 110)])],
+    # Sparks around the title only: the new price below stays readable.
+    write_template("Prefabs/UI/UpgradeVfx", obj("UpgradeVfx", [image(color=GOLD + "00")],
+        [obj("Spark " + str(i), [image(color=GOLD)],
+             transform=rect(pos=(dx, dy), size=(24, 24))) for i, (dx, dy) in enumerate([(-120, 85), (120, 85), (-80, 118), (80, 118)])],
         transform=rect(pos=(0, 0), size=(300, 200))))
 
 
@@ -72,14 +73,15 @@ def upgrade_button(key, title, track_type, x):
         button(p + "Click", p + "Upgrade", "OnButtonPress"),
         comp("UpgradeButton", p + "Upgrade", m_type=track_type, m_cost=ref(p + "Cost"), m_level=ref(p + "Level"),
              m_greyedOut=ref(p + "Grey"), m_vfx=template("Prefabs/UI/UpgradeVfx"), m_ftue=ref(p + "Hint"))],
-        [label("Title", p + "Title", title, rect((0, 1), (1, 1), (0, -10), (0, 60), (0.5, 1)), size=44, bold=True),
+        # The greyed look darkens the panel under the labels, so they stay readable.
+        [obj("GreyedOut", [image(p + "GreyImage", GREY)], ident=p + "Grey", active=False, transform=stretch()),
+         label("Title", p + "Title", title, rect((0, 1), (1, 1), (0, -10), (0, 60), (0.5, 1)), size=44, bold=True),
          label("Level", p + "Level", "", rect((0, 0.5), (1, 0.5), (0, 0), (0, 60)), size=50, color=GOLD),
          label("Cost", p + "Cost", "", rect((0, 0), (1, 0), (0, 12), (0, 60), (0.5, 0)), size=48),
-         obj("GreyedOut", [image(p + "GreyImage", GREY)], ident=p + "Grey", active=False, transform=stretch()),
          obj("Hint", [image(p + "HintImage", GREEN)],
              [label("Text", p + "HintText", "Tap!", stretch(), size=40, bold=True)],
-             ident=p + "Hint", active=False, transform=rect((0.5, 1), pos=(0, 70), size=(160, 70), pivot=(0.5, 0)))],
-        transform=rect((0.5, 0), pos=(x, 60), size=(320, 240), pivot=(0.5, 0)))
+             ident=p + "Hint", active=False, transform=rect((0.5, 1), pos=(0, 8), size=(160, 70), pivot=(0.5, 0)))],
+        ident=p + "Button", transform=rect((0.5, 0), pos=(x, 20), size=(320, 240), pivot=(0.5, 0)))
 
 
 def xp_bar():
@@ -94,7 +96,7 @@ def xp_bar():
          # Wide enough for "Lvl 30" on one line at a phone's size.
          label("Level", "xpLevel", "", rect((0, 0), (0, 1), (8, 0), (170, 0), (0, 0.5)), size=40, align=MIDDLE_LEFT, bold=True),
          label("NextLevel", "xpNext", "", rect((1, 0), (1, 1), (-8, 0), (170, 0), (1, 0.5)), size=40, align=MIDDLE_RIGHT, bold=True)],
-        transform=rect((0.5, 1), pos=(-90, -230), size=(820, 80)))
+        ident="xpBarObject", transform=rect((0.5, 1), pos=(0, -150), size=(820, 80), pivot=(0.5, 1)))
 
 
 def speedometre():
@@ -117,25 +119,33 @@ def speedometre():
              transform=rect((0.5, 0), pos=(0, 50), size=(10, 118), pivot=(0.5, 0))),
          label("Min", "speedMin", "", rect((0, 0), pos=(10, 4), size=(60, 40), pivot=(0, 0)), size=32, align=MIDDLE_LEFT),
          label("Max", "speedMax", "", rect((1, 0), pos=(-10, 4), size=(60, 40), pivot=(1, 0)), size=32, align=MIDDLE_RIGHT)],
-        transform=rect((0, 0), pos=(40, 470), size=(320, 190), pivot=(0, 0)))
+        ident="speedometreObject", transform=rect((0, 0), pos=(20, 350), size=(320, 190), pivot=(0, 0)))
+
+
+def hud_layout():
+    # Places the panels for the screen's shape (src/game/hud/layout/HudArrangement.cpp).
+    keys = ["size", "price", "speed"]
+    return comp("HudLayout", "hudLayout", m_bank=ref("bankPanel"), m_xpBar=ref("xpBarObject"),
+                m_tapHint=ref("tapHint"), m_speedometre=ref("speedometreObject"),
+                m_buttons=[ref(k + "Button") for k in keys], m_hints=[ref(k + "Hint") for k in keys])
 
 
 def game_screen():
     return obj("GameScreen", [comp("GameScreen", "gameScreen", m_screenID=2, popUp=template("Prefabs/Popups/LevelUpPopUp")),
-                              comp("FTUE", "tapHintController", visual=ref("tapHint"))], [
+                              comp("FTUE", "tapHintController", visual=ref("tapHint")), hud_layout()], [
         obj("Bank", [image(color=DARK + "CC")],
             [label("Money", "bankText", "$0", stretch(), size=80, bold=True, color=GOLD),
              obj("Display", [comp("BankDisplay", "bankDisplay", m_bankDisplay=ref("bankText"), m_prefix="$")])],
-            transform=rect((0.5, 1), pos=(0, -40), size=(640, 120), pivot=(0.5, 1))),
+            ident="bankPanel", transform=rect((0.5, 1), pos=(0, -20), size=(640, 110), pivot=(0.5, 1))),
         xp_bar(),
         speedometre(),
         obj("TapHint", [image("tapHintImage", DARK + "AA")],
             [label("Text", "tapHintText", "Tap anywhere to speed up!", stretch(), size=56, bold=True)],
-            ident="tapHint", transform=rect((0.5, 0.5), pos=(0, -170), size=(860, 110))),
+            ident="tapHint", transform=rect((0.5, 1), pos=(0, -250), size=(860, 110), pivot=(0.5, 1))),
         obj("UpgradeButtons", children=[
-            upgrade_button("size", "Rooms", 0, -350),
+            upgrade_button("size", "Rooms", 0, -332),
             upgrade_button("price", "Price", 1, 0),
-            upgrade_button("speed", "Speed", 2, 350)], transform=stretch())],
+            upgrade_button("speed", "Speed", 2, 332)], transform=stretch())],
         transform=stretch())
 
 
@@ -160,12 +170,13 @@ def closing_pop_up(name, type_name, title, body, close_method):
         comp(type_name, "popUp", **fields)],
         [obj("Shade", [image(color="#00000055")], transform=stretch()),
          obj("Panel", [image(color=PANEL)],
-             [label("Title", "title", title, rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)), size=70, bold=True, color=GOLD),
-              label("Body", "body", body, rect((0, 0.5), (1, 0.5), (0, 20), (-80, 220)), size=46),
+             # Narrow enough for a phone held upright; a long title takes two lines.
+             [label("Title", "title", title, rect((0, 1), (1, 1), (0, -30), (-60, 180), (0.5, 1)), size=70, bold=True, color=GOLD),
+              label("Body", "body", body, rect((0, 0.5), (1, 0.5), (0, -10), (-80, 220)), size=46),
               obj("Close", [image("closeImage", GREEN, hit=True), button("closeButton", "popUp", close_method)],
                   [label("Text", "closeText", "OK", stretch(), size=56, bold=True)],
                   transform=rect((0.5, 0), pos=(0, 40), size=(320, 120), pivot=(0.5, 0)))],
-             transform=rect((0.5, 0.5), pos=(0, 120), size=(860, 640)))],
+             transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 740)))],
         transform=stretch())
 
 

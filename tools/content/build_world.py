@@ -11,6 +11,8 @@ SND_DEFLATE, SND_NEEDLE, SND_HULK, SND_ZAP = 0, 1, 2, 3
 CURE_LENGTH = 2.0
 QUEUE_FRONT = (0, 0, 0)
 EXIT_GATE = (14, 0.5, 1)
+# Wide enough to fill the view to the horizon's side of any screen, 21:9 included.
+GROUND_SIZE = [1500, 1, 1500]
 
 
 def material(path, colour):
@@ -250,7 +252,7 @@ def small_hospital():
         rooms.append(room("room" + str(i), specialty, (x, 0, 8), False, entrance, exit_path))
     lots = [lot(x, 8) for _, x in order]
     return obj("Small hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(3)])],
-               [shape("Ground", "Plane", (3, 0, 10), "Materials/Ground", m_size=[90, 1, 90])] + lots + rooms)
+               [shape("Ground", "Plane", (3, 0, 10), "Materials/Ground", m_size=GROUND_SIZE)] + lots + rooms)
 
 
 def big_hospital():
@@ -274,7 +276,7 @@ def big_hospital():
         del door
         rooms.append(room("room" + str(i), specialty, (x, 0, z), x > 0, entrance, exit_path))
     return obj("Big hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(len(places))])],
-               [shape("Ground", "Plane", (3, 0, 15), "Materials/Ground", m_size=[100, 1, 110]),
+               [shape("Ground", "Plane", (3, 0, 15), "Materials/Ground", m_size=GROUND_SIZE),
                 shape("Corridor", "Plane", (0, 0.005, 16), "Materials/RoomFloor", m_size=[3, 1, 30])]
                + [lot(x, z) for x, z in places] + rooms)
 

@@ -36,11 +36,13 @@ engine::Routine CameraController::ZoomOutCam() {
   float timer = 0.0f;
   const engine::Vec3 start = transform()->position();
   const engine::Vec3 end = m_zoomOutPos;
+  moving_ = true;
   for (;;) {
     // The timer is tested before it advances: the last eased frame may read the curve
     // slightly past 1, and the next one snaps to the end.
     if (timer >= ZOOM_OUT_TIME) {
       transform()->SetPosition(end);
+      moving_ = false;
       co_return;
     }
     timer += engine::Time::deltaTime();

@@ -20,6 +20,12 @@ class CameraController : public engine::Behaviour {
   // The eased move to m_zoomOutPos, one step per frame.
   engine::Routine ZoomOutCam();
 
+  // The wide position (the camera's fit keeps it matched to the screen).
+  void SetZoomOutPos(engine::Vec3 position) { m_zoomOutPos = position; }
+  engine::Vec3 zoomOutPos() const { return m_zoomOutPos; }
+  // True while the move out runs.
+  bool moving() const { return moving_; }
+
   void Awake() override;
   void Start() override;
   void OnDestroy() override;
@@ -31,4 +37,5 @@ class CameraController : public engine::Behaviour {
 
   engine::AnimationCurve m_zoomCurve;
   engine::Vec3 m_zoomOutPos{};
+  bool moving_ = false;
 };

@@ -1,0 +1,196 @@
+// The real game on screens of every shape, from a 9:21 phone to a 21:9 monitor, in
+// its three stages (fresh start, three rooms, the big hospital), each screen reached
+// by resizing the one before, as a player turning a phone or dragging a window
+// would: the HUD's panels sit inside the safe area without overlapping, text keeps
+// its size, and the playfield (every room and plot, the front of the queue with
+// five patients behind it, the exit door and the money effect over it) is on
+// screen and clear of every panel, with ground behind every pixel.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "engine/core/Screen.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Renderer.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "src/game/economy/XPManager.hpp"
+#include "src/game/hospital/Hospital.hpp"
+#include "src/game/hud/layout/HudLayout.hpp"
+#include "tests/content/game/MainScene.hpp"
+
+namespace game_content {
+namespace {
+
+struct ScreenCase {
+  const char* name;
+  int width, height;
+  float dpi = 96;
+  engine::Rect safe{};  // empty: the whole screen
+  // Too low for the landscape arrangement at full text size: the HUD shrinks to fit.
+  bool shrinks = false;
+};
+
+const ScreenCase kScreens[] = {
+    {"9:16 window", 540, 960},
+    {"9:16 phone", 1080, 1920},
+    {"19.5:9 phone with a notch", 1080, 2340, 96 * 2.75f, {0, 60, 1080, 2180}},
+    {"phone browser 390x844 at 3x", 1170, 2532, 96 * 3, {0, 102, 1170, 2289}},
+    {"9:21 phone", 1080, 2520},
+    {"tablet 3:4", 1536, 2048, 96 * 2},
+    {"square", 1000, 1000},
+    {"16:9 window", 1280, 720},
+    {"landscape phone with a notch", 2340, 1080, 96 * 2.75f, {132, 63, 2076, 1017}, true},
+    {"16:10", 1680, 1050},
+    {"21:9 monitor", 2520, 1080},
+    {"back to portrait", 540, 960},
+};
+
+struct Stage {
+  const char* name;
+  int hospitalSize;  // the stored hospital-size level
+};
+const Stage kStages[] = {{"fresh start", 1}, {"three rooms", 3}, {"big hospital", 9}};
+
+std::string Describe(const engine::Rect& r) {
+  return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
+         std::to_string(r.height) + "]";
+}
+
+bool Overlap(const engine::Rect& a, const engine::Rect& b) {
+  return a.x < b.xMax() && b.x < a.xMax() && a.y < b.yMax() && b.y < a.yMax();
+}
+
+bool Inside(const engine::Rect& inner, const engine::Rect& outer, float slack = 0.5f) {
+  return inner.x >= outer.x - slack && inner.y >= outer.y - slack && inner.xMax() <= outer.xMax() + slack &&
+         inner.yMax() <= outer.yMax() + slack;
+}
+
+struct LayoutTest : MainScene {
+  struct Panel {
+    std::string name;
+    engine::Rect rect;  // screen pixels
+  };
+
+  std::vector<Panel> Panels() {
+    std::vector<Panel> out;
+    auto add = [&](const std::string& name, engine::SceneObject* o) {
+      auto* rect = o ? dynamic_cast<engine::RectTransform*>(o->transform()) : nullptr;
+      ASSERT_NE(rect, nullptr) << name;
+      out.push_back({name, rect->screenRect()});
+    };
+    for (const char* name : {"Bank", "XPBar", "Speedometre", "TapHint"}) add(name, Find(name));
+    for (const char* name : {"Rooms Button", "Price Button", "Speed Button"}) {
+      engine::SceneObject* button = Find(name);
+      add(name, button);
+      add(std::string(name) + " hint", button ? button->transform()->Find("Hint")->sceneObject() : nullptr);
+    }
+    add("LevelUpButton", XPManager::RegisteredInstance()->Button());
+    const HudArrangement& a = world().FindFirstObjectOfType<HudLayout>()->arrangement();
+    const engine::Rect slot = a.settingsSlot;
+    out.push_back({"settings slot", {slot.x * a.scale, slot.y * a.scale, slot.width * a.scale, slot.height * a.scale}});
+    return out;
+  }
+
+  engine::SceneObject* Find(const std::string& name) {
+    for (auto* rect : world().FindObjectsOfType<engine::RectTransform>(true))
+      if (rect->sceneObject()->name() == name) return rect->sceneObject();
+    return nullptr;
+  }
+
+  // World points that must be seen: corners of the hospital's pieces (lots, open
+  // rooms, doctors, the corridor), of the exit door and gate, the queue's front
+  // with five patients (heads included) and the money effect over the exit.
+  std::vector<engine::Vec3> PlayfieldPoints() {
+    std::vector<engine::Vec3> points;
+    auto corners = [&](engine::Bounds b) {
+      const engine::Vec3 lo = b.min(), hi = b.max();
+      for (int c = 0; c < 8; ++c) points.push_back({c & 1 ? hi.x : lo.x, c & 2 ? hi.y : lo.y, c & 4 ? hi.z : lo.z});
+    };
+    Hospital* hospital = world().FindFirstObjectOfType<Hospital>();
+    EXPECT_NE(hospital, nullptr);
+    if (!hospital) return points;
+    for (auto* r : hospital->sceneObject()->GetComponentsInChildren<engine::Renderer>())
+      if (r->sceneObject()->name() != "Ground") corners(r->bounds());
+    for (const char* name : {"Exit door", "Hospital exit"})
+      for (auto* r : world().FindObject(name)->GetComponentsInChildren<engine::Renderer>()) corners(r->bounds());
+    for (int i = 0; i <= 5; ++i) {
+      points.push_back({0, 0, -0.95f * static_cast<float>(i)});
+      points.push_back({0, 2.0f, -0.95f * static_cast<float>(i)});
+    }
+    // The coin over a paying patient at the exit, and its sparks above it.
+    points.push_back({14, 2.6f, 1});
+    points.push_back({14, 4.0f, 1});
+    return points;
+  }
+
+  void CheckScreen(const ScreenCase& s, const std::string& where) {
+    SCOPED_TRACE(where);
+    const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+    const engine::Rect safe = s.safe.width > 0 ? s.safe : screen;
+    const std::vector<Panel> panels = Panels();
+    const HudArrangement& a = world().FindFirstObjectOfType<HudLayout>()->arrangement();
+
+    // Text keeps at least its size on a 540 x 960 window: half a dip per unit.
+    if (!s.shrinks) {
+      EXPECT_GE(a.scale, 0.5f * s.dpi / 96 - 1e-4f) << "scale " << a.scale;
+    }
+    for (std::size_t i = 0; i < panels.size(); ++i) {
+      EXPECT_TRUE(Inside(panels[i].rect, safe)) << panels[i].name << " " << Describe(panels[i].rect) << " leaves the safe area";
+      for (std::size_t j = i + 1; j < panels.size(); ++j)
+        EXPECT_FALSE(Overlap(panels[i].rect, panels[j].rect))
+            << panels[i].name << " " << Describe(panels[i].rect) << " overlaps " << panels[j].name << " "
+            << Describe(panels[j].rect);
+    }
+    const auto xp = panels[1].rect, bank = panels[0].rect;
+    EXPECT_NEAR(xp.x + xp.width / 2, bank.x + bank.width / 2, 1.0f) << "the experience bar is centred under the money";
+    EXPECT_LT(xp.yMax(), bank.y + 0.5f);
+
+    engine::Camera* camera = world().FindFirstObjectOfType<engine::Camera>();
+    ASSERT_NE(camera, nullptr);
+    for (const engine::Vec3& p : PlayfieldPoints()) {
+      const engine::Vec3 on = camera->WorldToScreenPoint(p);
+      ASSERT_GT(on.z, 0) << "behind the camera";
+      EXPECT_TRUE(screen.Contains(on.x, on.y)) << "(" << p.x << ", " << p.y << ", " << p.z << ") off screen at " << on.x << ", " << on.y;
+      for (const Panel& panel : panels)
+        EXPECT_FALSE(panel.rect.Contains(on.x, on.y))
+            << "(" << p.x << ", " << p.y << ", " << p.z << ") under " << panel.name;
+    }
+    // Ground behind every corner of the screen: no sky, no void past the far plane.
+    engine::Bounds ground{};
+    for (auto* r : world().FindFirstObjectOfType<Hospital>()->sceneObject()->GetComponentsInChildren<engine::Renderer>())
+      if (r->sceneObject()->name() == "Ground") ground = r->bounds();
+    for (engine::Vec3 corner : {engine::Vec3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}) {
+      const engine::Ray ray = camera->ViewportPointToRay(corner);
+      ASSERT_LT(ray.direction.y, 0) << "a screen corner looks at the sky";
+      const float distance = -ray.origin.y / ray.direction.y;
+      const engine::Vec3 hit = ray.GetPoint(distance);
+      EXPECT_LT(distance, camera->farClipPlane()) << "past the far plane";
+      EXPECT_TRUE(hit.x > ground.min().x && hit.x < ground.max().x && hit.z > ground.min().z && hit.z < ground.max().z)
+          << "off the ground at " << hit.x << ", " << hit.z;
+    }
+  }
+};
+
+TEST_F(LayoutTest, EveryScreenShowsThePlayfieldClearOfTheHud) {
+  for (const Stage& stage : kStages) {
+    engine::Screen::SetSize(kScreens[0].width, kScreens[0].height);
+    engine::SettingsStore::Instance().ResetForTests();
+    engine::SettingsStore::Instance().SetInt("levelHOSPITAL_SIZE", stage.hospitalSize);
+    Start();
+    StepSeconds(1);
+    for (const ScreenCase& s : kScreens) {
+      engine::Screen::SetSize(s.width, s.height);
+      if (s.safe.width > 0) engine::Screen::SetSafeArea(s.safe);
+      engine::Screen::SetDpi(s.dpi);
+      Step(2);
+      CheckScreen(s, std::string(stage.name) + ", " + s.name);
+    }
+  }
+  engine::Screen::SetDpi(96);
+  EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+}  // namespace
+}  // namespace game_content
