@@ -23,6 +23,12 @@ if [ "${1:-}" = "--web" ]; then
   command -v npm >/dev/null || packages+=(npm)
 fi
 
+# The general engine the frame benchmark is compared with, only with --peer
+# (scripts/peer-bench.sh asks for it); nothing else uses it.
+if [ "${1:-}" = "--peer" ]; then
+  packages=(godot3-server)
+fi
+
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
