@@ -29,6 +29,8 @@ Spline::Spline() { Reset(); }
 void Spline::Awake() { CalculateDistribution(); }
 
 void Spline::Reflect(engine::ReflectVisitor& v) {
+  // Loading and cloning write the points through here.
+  PointsChanged();
   Super::Reflect(v);
   v.Field("m_points", m_points);
   v.Field("m_modes", m_modes);
@@ -129,7 +131,19 @@ float Spline::AccuracyToStepSize(float accuracy) {
 float Spline::GetLengthApproximately(float startNormalizedT, float endNormalizedT, float accuracy) const {
   const float lo = std::max(std::min(startNormalizedT, endNormalizedT), 0.0f);
   const float hi = std::min(std::max(startNormalizedT, endNormalizedT), 1.0f);
-  // A span clipped away entirely (both ends past the same end of [0, 1]) has no length; walking
+  // Walkers ask for the whole length every frame; the same points give the same sum.
+  if (lo == 0.0f && hi == 1.0f) {
+    if (!wholeLengthKnown_ || !(wholeLengthAccuracy_ == accuracy)) {
+      wholeLength_ = MeasureLength(lo, hi, accuracy);
+      wholeLengthAccuracy_ = accuracy;
+      wholeLengthKnown_ = true;
+    }
+    return wholeLength_;
+  }
+  return MeasureLength(lo, hi, accuracy);
+}
+
+float Spline::MeasureLength(float lo, float hi, float accuracy) const {  // A span clipped away entirely (both ends past the same end of [0, 1]) has no length; walking
   // it with a negative step would never end.
   if (!(lo < hi)) return 0.0f;
   const float step = (hi - lo) * AccuracyToStepSize(accuracy);
@@ -269,6 +283,7 @@ void Spline::AddPointAtIndex(int32_t anchorNumber) {
   const Vec3 unitX{1, 0, 0};
   const Vec3 inserted[] = {mid - unitX, mid, mid + unitX};
   m_points.insert(m_points.begin() + (p - 1), std::begin(inserted), std::end(inserted));
+  PointsChanged();
   m_modes.push_back(m_modes.back());
   EnforceMode(ControlPointCount() - 4);
   if (m_loop) {
@@ -280,6 +295,7 @@ void Spline::AddPointAtIndex(int32_t anchorNumber) {
 
 void Spline::Reset() {
   m_points = {{1, 0, 0}, {2, 0, 0}, {3, 0, 0}, {4, 0, 0}};
+  PointsChanged();
   m_modes = {BezierControlPointMode::Free, BezierControlPointMode::Free};
 }
 

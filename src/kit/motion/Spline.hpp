@@ -25,7 +25,10 @@ class Spline : public engine::Behaviour {
   int32_t CurveCount() const { return (ControlPointCount() - 1) / 3; }
   bool Loop() const { return m_loop; }
   const std::vector<engine::Vec3>& Points() const { return m_points; }
-  void SetPoints(std::vector<engine::Vec3> points) { m_points = std::move(points); }
+  void SetPoints(std::vector<engine::Vec3> points) {
+    m_points = std::move(points);
+    PointsChanged();
+  }
   engine::Vec3 GetControlPoint(int32_t index) const { return m_points[static_cast<std::size_t>(index)]; }
   BezierControlPointMode GetControlPointMode(int32_t index) const;
   bool IsInWorldSpace() const { return m_isInWorldSpace; }
@@ -37,6 +40,7 @@ class Spline : public engine::Behaviour {
   // First derivative on the plain parameter, minus the object's local position; never converted.
   engine::Vec3 GetVelocity(float t) const;
   // Sampled arc length between two parameters, in local space on the plain parameter.
+  // The whole length (0 to 1) is measured once per accuracy and kept until a point changes.
   float GetLengthApproximately(float startNormalizedT, float endNormalizedT, float accuracy = 50) const;
   static float AccuracyToStepSize(float accuracy);
   // Nearest sampled point (as GetPoint returns it) to `worldPos`; normalizedT is -1 when nothing was sampled.
@@ -84,7 +88,13 @@ class Spline : public engine::Behaviour {
   void SetLocalControlPoint(int32_t index, engine::Vec3 point);
   void MoveAnchorHandles(int32_t index, engine::Vec3 point);
   std::size_t ModeIndexOf(int32_t pointIndex) const { return static_cast<std::size_t>((pointIndex + 1) / 3); }
-  engine::Vec3& PointAt(int32_t index) { return m_points[static_cast<std::size_t>(index)]; }
+  engine::Vec3& PointAt(int32_t index) {
+    PointsChanged();
+    return m_points[static_cast<std::size_t>(index)];
+  }
+  float MeasureLength(float lo, float hi, float accuracy) const;
+  // Forgets the measured whole length; every change to the points goes through here.
+  void PointsChanged() { wholeLengthKnown_ = false; }
 
   std::vector<engine::Vec3> m_points;
   std::vector<BezierControlPointMode> m_modes;
@@ -97,6 +107,10 @@ class Spline : public engine::Behaviour {
   float m_directionScale = 0.5f;
   bool m_renderWhenNotSelected = false;
   std::vector<float> m_segmentDistribution;
+  // The whole length at wholeLengthAccuracy_, measured when first asked for.
+  mutable bool wholeLengthKnown_ = false;
+  mutable float wholeLengthAccuracy_ = 0;
+  mutable float wholeLength_ = 0;
 };
 
 }  // namespace PLGameplay

@@ -139,6 +139,33 @@ INSTANTIATE_TEST_SUITE_P(Spans, LengthSpanTest,
                                            // Spans entirely past one end clip away to nothing.
                                            SpanCase{1.5f, 2.0f, 0}, SpanCase{-2.0f, -1.0f, 0}));
 
+// The whole length is kept between queries: every kind of edit must make the next
+// query measure again, giving what a spline built with the edited points measures.
+TEST_F(SplineTest, KeptWholeLengthFollowsEveryEditOfThePoints) {
+  using Edit = void (*)(Spline&);
+  const std::pair<const char*, Edit> edits[] = {
+      {"SetPoints", [](Spline& s) { s.SetPoints(ParabolaPoints()); }},
+      {"SetControlPoint on a handle", [](Spline& s) { s.SetControlPoint(1, {1, 2, 0}); }},
+      {"SetControlPoint on an anchor", [](Spline& s) { s.SetControlPoint(3, {1, 1, 1}); }},
+      {"SetControlPointMode", [](Spline& s) { s.SetControlPointMode(3, BezierControlPointMode::Mirrored); }},
+      {"AddPointAtIndex", [](Spline& s) { s.AddPointAtIndex(1); }},
+      {"SetLoop", [](Spline& s) { s.SetLoop(true); }},
+      {"Reset", [](Spline& s) { s.Reset(); }},
+      {"field written by content", [](Spline& s) { SetField(s, "m_points", ParabolaPoints()); }},
+  };
+  for (const auto& [name, edit] : edits) {
+    Spline& spline = MakeSpline(OneAndThreePoints());
+    SetField(spline, "m_modes", std::vector<BezierControlPointMode>{BezierControlPointMode::Free,
+                                                                    BezierControlPointMode::Aligned,
+                                                                    BezierControlPointMode::Free});
+    ASSERT_NEAR(spline.GetLengthApproximately(0, 1, 50), 4.0f, 1e-4f);
+    edit(spline);
+    Spline& fresh = MakeSpline(spline.Points());
+    EXPECT_EQ(spline.GetLengthApproximately(0, 1, 50), fresh.GetLengthApproximately(0, 1, 50)) << name;
+    EXPECT_EQ(spline.GetLengthApproximately(0, 1, 7), fresh.GetLengthApproximately(0, 1, 7)) << name;
+  }
+}
+
 TEST_F(SplineTest, LengthOfASpanBelowTheFloatResolutionEnds) {
   Spline& spline = MakeSpline();
   const float lo = 0.5f;
