@@ -2,11 +2,13 @@
 // hospital with every room open, price and speed bought far up, a full queue, the
 // settings store on disk committing at the end of each frame. No renderer and no
 // scripted player: the game runs by itself. The store is the one a 30-minute run
-// of `hospital sim` leaves behind (its keys are set here).
+// of `hospital sim` leaves behind (its keys are set here). A second benchmark plays
+// eight game hours and reports resident memory after 30 minutes and at the end.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -47,39 +49,87 @@ void WriteLateGameStore() {
   store.Save();
 }
 
-void BM_LateGameSimFrame(benchmark::State& state) {
-  const std::filesystem::path dataDir =
-      std::filesystem::temp_directory_path() / ("hospital-bench-" + std::to_string(getpid()));
-  std::filesystem::remove_all(dataDir);
-  std::string error;
-  engine::SettingsStore& store = engine::SettingsStore::Instance();
-  if (!store.Open(dataDir.string(), &error)) {
-    state.SkipWithError(error.c_str());
-    return;
+// Resident memory of this process in MB.
+double ResidentMegabytes() {
+  long pages = 0, resident = 0;
+  if (FILE* f = std::fopen("/proc/self/statm", "r")) {
+    if (std::fscanf(f, "%ld %ld", &pages, &resident) != 2) resident = 0;
+    std::fclose(f);
   }
-  WriteLateGameStore();
-  engine::Resources::SetContentRoot(HOSPITAL_CONTENT_DIR);
-  engine::Resources::Clear();
-  engine::Random::InitState(1);
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
 
-  auto world = std::make_unique<engine::World>();
-  world->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });
-  if (engine::SceneManager::LoadSceneNow("Main", engine::LoadSceneMode::Single, &error)) {
-    for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);
-    for (auto _ : state) world->Step(kStep);
-    state.counters["patients"] = static_cast<double>(world->FindObjectsOfType<Patient>().size());
-    state.counters["objects"] = static_cast<double>(world->LiveObjectCount());
-  } else {
-    state.SkipWithError(error.c_str());
+// The late game loaded into a fresh world over a store in a scratch folder, as the
+// sim host sets it up; torn down (and the folder removed) when it goes.
+class LateGame {
+ public:
+  explicit LateGame(benchmark::State& state)
+      : dataDir_(std::filesystem::temp_directory_path() / ("hospital-bench-" + std::to_string(getpid()))) {
+    std::filesystem::remove_all(dataDir_);
+    std::string error;
+    if (!engine::SettingsStore::Instance().Open(dataDir_.string(), &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    WriteLateGameStore();
+    engine::Resources::SetContentRoot(HOSPITAL_CONTENT_DIR);
+    engine::Resources::Clear();
+    engine::Random::InitState(1);
+    world_ = std::make_unique<engine::World>();
+    world_->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });
+    if (!engine::SceneManager::LoadSceneNow("Main", engine::LoadSceneMode::Single, &error)) {
+      state.SkipWithError(error.c_str());
+      return;
+    }
+    loaded_ = true;
+    for (float t = 0; t < kWarmUpSeconds; t += kStep) world_->Step(kStep);
   }
-  world->SendApplicationQuit();
-  world.reset();
-  // The game's singletons go with the world, so the next run starts from nothing.
-  engine::StaticState::ResetAll();
-  engine::Resources::Clear();
-  store.Close();
-  std::filesystem::remove_all(dataDir);
+  ~LateGame() {
+    if (world_) world_->SendApplicationQuit();
+    world_.reset();
+    // The game's singletons go with the world, so the next run starts from nothing.
+    engine::StaticState::ResetAll();
+    engine::Resources::Clear();
+    engine::SettingsStore::Instance().Close();
+    std::filesystem::remove_all(dataDir_);
+  }
+  bool loaded() const { return loaded_; }
+  engine::World& world() { return *world_; }
+
+ private:
+  std::filesystem::path dataDir_;
+  std::unique_ptr<engine::World> world_;
+  bool loaded_ = false;
+};
+
+void BM_LateGameSimFrame(benchmark::State& state) {
+  LateGame game(state);
+  if (!game.loaded()) return;
+  for (auto _ : state) game.world().Step(kStep);
+  state.counters["patients"] = static_cast<double>(game.world().FindObjectsOfType<Patient>().size());
+  state.counters["objects"] = static_cast<double>(game.world().LiveObjectCount());
 }
 BENCHMARK(BM_LateGameSimFrame)->Unit(benchmark::kMicrosecond)->MinTime(3.0);
+
+// Eight game hours of the late game at a steady object count: resident memory after
+// the first 30 minutes and at the end (they should agree within a few percent).
+void BM_LateGameEightHoursMemory(benchmark::State& state) {
+  LateGame game(state);
+  if (!game.loaded()) return;
+  constexpr long kHalfHour = 30 * 60 * 60, kEightHours = 8 * 60 * 60 * 60;
+  double afterHalfHour = 0, atEnd = 0;
+  for (auto _ : state) {
+    for (long frame = 1; frame <= kEightHours; ++frame) {
+      game.world().Step(kStep);
+      if (frame == kHalfHour) afterHalfHour = ResidentMegabytes();
+    }
+    atEnd = ResidentMegabytes();
+  }
+  state.counters["rss_30min_MB"] = afterHalfHour;
+  state.counters["rss_8h_MB"] = atEnd;
+  state.counters["growth_pct"] = afterHalfHour > 0 ? (atEnd / afterHalfHour - 1.0) * 100.0 : 0.0;
+  state.counters["objects"] = static_cast<double>(game.world().LiveObjectCount());
+}
+BENCHMARK(BM_LateGameEightHoursMemory)->Iterations(1)->Unit(benchmark::kSecond);
 
 }  // namespace

@@ -18,7 +18,11 @@ std::vector<std::string>& Calls() {
 
 void Record(std::string call) {
   Log::Debug("Platform", "{}", call);
-  Calls().push_back(std::move(call));
+  std::vector<std::string>& calls = Calls();
+  // Dropping the older half at once keeps the cost per call constant.
+  if (calls.size() >= 2 * kRecordedCallLimit)
+    calls.erase(calls.begin(), calls.end() - static_cast<std::ptrdiff_t>(kRecordedCallLimit - 1));
+  calls.push_back(std::move(call));
 }
 
 class DesktopAndroid final : public AndroidBridge {

@@ -2,8 +2,8 @@
 // Stand-ins for what a phone build gets from its platform: the Android runtime
 // bridge (permissions, the player view's haptic feedback), an analytics service
 // SDK and a social-network SDK. The desktop versions do nothing real; they record
-// every call (for tests) and log it at debug level. Platform builds install their
-// own implementations with Set*.
+// their recent calls (for tests) and log each at debug level. Platform builds
+// install their own implementations with Set*.
 #include <functional>
 #include <memory>
 #include <string>
@@ -36,7 +36,11 @@ class SocialSdk {
   virtual void ActivateApp() = 0;
 };
 
-// Every call a desktop stand-in received, as "Name(arguments)".
+// The calls the desktop stand-ins received, as "Name(arguments)", oldest first:
+// every call since the last clear, until there are twice kRecordedCallLimit;
+// then the oldest go, keeping the last kRecordedCallLimit, so hours of play (a
+// vibration per patient) keep memory flat.
+constexpr std::size_t kRecordedCallLimit = 1024;
 const std::vector<std::string>& RecordedPlatformCalls();
 void ClearRecordedPlatformCalls();
 
