@@ -1,7 +1,11 @@
 // One frame of the game late on: the big hospital with all its rooms open and a
 // full queue, stepped (game update and render submission) into an offscreen
-// picture of a phone's size. The counters split the frame as `hospital play
-// --stats` does: update, render submission, and their sum per frame.
+// picture of a phone's size, and waited for until the driver has drawn it. The
+// counters split the frame as `hospital play --stats` does (update, render
+// submission, their sum), then add what the driver still needed after the
+// submission (finish_ms: a software driver rasterises in its own threads), the
+// whole render (render_total_ms = render_ms + finish_ms) and the frame's draw calls.
+// Run it on Mesa's software driver as the tests do: LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -63,19 +67,23 @@ void BM_LateGameFrame(benchmark::State& state) {
   for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);
 
   using Clock = std::chrono::steady_clock;
-  double updateSeconds = 0, renderSeconds = 0;
+  engine::RenderDevice& device = surface->device();
+  double updateSeconds = 0, renderSeconds = 0, finishSeconds = 0;
   engine::RgbaImage picture;
   for (auto _ : state) {
     const Clock::time_point start = Clock::now();
     world->Step(kStep);
-    const double frame = std::chrono::duration<double>(Clock::now() - start).count();
+    const Clock::time_point stepped = Clock::now();
+    device.Finish();
+    finishSeconds += std::chrono::duration<double>(Clock::now() - stepped).count();
+    const double frame = std::chrono::duration<double>(stepped - start).count();
     const double render = std::chrono::duration<double>(renderer.lastSubmitTime()).count();
     renderSeconds += render;
     updateSeconds += frame > render ? frame - render : 0;
-    // Untimed, as presenting is: the driver finishes the frame before the next one
-    // is submitted, so queued work from earlier frames does not pile up.
+    // Untimed, as presenting is; reading the picture back keeps the driver from
+    // taking shortcuts with a frame that nobody looks at.
     state.PauseTiming();
-    surface->device().ReadPixels(picture);
+    device.ReadPixels(picture);
     state.ResumeTiming();
   }
 
@@ -84,6 +92,10 @@ void BM_LateGameFrame(benchmark::State& state) {
   state.counters["update_ms"] = updateSeconds / frames * 1e3;
   state.counters["render_ms"] = renderSeconds / frames * 1e3;
   state.counters["cpu_per_frame_ms"] = (updateSeconds + renderSeconds) / frames * 1e3;
+  state.counters["finish_ms"] = finishSeconds / frames * 1e3;
+  state.counters["render_total_ms"] = (renderSeconds + finishSeconds) / frames * 1e3;
+  state.counters["draw_calls"] = static_cast<double>(device.lastFrameDrawCalls());
+  state.SetLabel(device.driver());
 
   renderer.SetDevice(nullptr);
   world.reset();

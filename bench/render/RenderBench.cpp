@@ -1,5 +1,6 @@
-// CPU time of drawing a frame of a busy scene: building and submitting it to a device
-// that does nothing (the frame renderer alone), and to an offscreen OpenGL picture.
+// Time of drawing a frame of a busy scene: building and submitting it to a device
+// that does nothing (the frame renderer alone), and drawing it into an offscreen
+// OpenGL picture until the driver is done with it.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -108,10 +109,15 @@ void SubmitToOffscreenOpenGl(benchmark::State& state) {
   BuildBusyScene(world);
   auto& renderer = world.GetSystem<engine::FrameRenderer>();
   renderer.SetDevice(&surface->device());
+  engine::RenderDevice& device = surface->device();
   renderer.Render();
-  for (auto _ : state) renderer.Render();
+  for (auto _ : state) {
+    renderer.Render();
+    device.Finish();
+  }
+  state.counters["draw_calls"] = static_cast<double>(device.lastFrameDrawCalls());
   renderer.SetDevice(nullptr);
-  state.SetLabel(std::string("the same scene, drawn with ") + surface->kind());
+  state.SetLabel(std::string("the same scene, drawn with ") + surface->kind() + ", " + device.driver());
 }
 BENCHMARK(SubmitToOffscreenOpenGl)->Unit(benchmark::kMicrosecond);
 

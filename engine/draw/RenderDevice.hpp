@@ -6,6 +6,7 @@
 // owns the device, between BeginFrame and EndFrame (textures at any time).
 #include <cstdint>
 #include <span>
+#include <string>
 
 #include "engine/draw/DrawData.hpp"
 #include "engine/draw/RgbaImage.hpp"
@@ -36,6 +37,14 @@ class RenderDevice {
   virtual void EndFrame() = 0;
   // The target as drawn so far, top row first; false when it cannot be read.
   virtual bool ReadPixels(RgbaImage& out) = 0;
+  // Returns once everything submitted so far has been drawn (a driver may draw later
+  // than it is called), so that a frame's whole cost can be timed.
+  virtual void Finish() {}
+
+  // Draw calls the device made for the last finished frame (0 where it does not count).
+  virtual uint32_t lastFrameDrawCalls() const { return 0; }
+  // What draws, for reports ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty when unknown.
+  virtual std::string driver() const { return {}; }
 
   // Textures: pixels are rows of `width` texels, the first row at v = 0.
   virtual TextureId CreateTexture(TextureFormat format, int32_t width, int32_t height) = 0;

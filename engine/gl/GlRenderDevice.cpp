@@ -102,6 +102,7 @@ void GlRenderDevice::BeginFrame() {
   glDepthMask(GL_TRUE);
   glClearColor(0, 0, 0, 1);
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  drawCalls_ = 0;
   if (++frames_ % kSweepInterval == 0) SweepMeshes();
 }
 
@@ -215,6 +216,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
     glUniform1f(meshProgram_.lit, d.lit ? 1.0f : 0.0f);
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    ++drawCalls_;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
@@ -247,6 +249,7 @@ void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVe
   glBindVertexArray(effects_.vao);
   Upload(effects_, triangles.data(), triangles.size_bytes());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  ++drawCalls_;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -272,12 +275,14 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> triangles, std::span<const
     glBindTexture(GL_TEXTURE_2D, t->name);
     glUniform1f(uiProgram_.alphaTexture, t->format == TextureFormat::Alpha8 ? 1.0f : 0.0f);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    ++drawCalls_;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }
 
 void GlRenderDevice::EndFrame() {
+  lastFrameDrawCalls_ = drawCalls_;
   glDisable(GL_SCISSOR_TEST);
   glUseProgram(0);
   // Once is enough to know the back end misused the API here; every frame would flood the log.
@@ -285,6 +290,13 @@ void GlRenderDevice::EndFrame() {
     errorReported_ = true;
     Log::Error("Renderer", "OpenGL reported error 0x{:x} while drawing a frame", e);
   }
+}
+
+void GlRenderDevice::Finish() { glFinish(); }
+
+std::string GlRenderDevice::driver() const {
+  const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  return renderer ? renderer : "";
 }
 
 bool GlRenderDevice::ReadPixels(RgbaImage& out) {

@@ -34,6 +34,9 @@ class GlRenderDevice final : public RenderDevice {
   void DrawUi(std::span<const UiVertex> triangles, std::span<const UiBatch> batches) override;
   void EndFrame() override;
   bool ReadPixels(RgbaImage& out) override;
+  void Finish() override;
+  uint32_t lastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
+  std::string driver() const override;
   TextureId CreateTexture(TextureFormat format, int32_t width, int32_t height) override;
   void UpdateTexture(TextureId texture, const uint8_t* pixels) override;
   void DestroyTexture(TextureId texture) override;
@@ -74,6 +77,7 @@ class GlRenderDevice final : public RenderDevice {
   uint32_t drawFramebuffer_ = 0, readFramebuffer_ = 0;
   int32_t width_ = 0, height_ = 0;
   uint64_t frames_ = 0;
+  uint32_t drawCalls_ = 0, lastFrameDrawCalls_ = 0;
   bool errorReported_ = false;
   std::vector<uint8_t> readRow_;
 };
