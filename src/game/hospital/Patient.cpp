@@ -136,6 +136,9 @@ bool Patient::MayStepInQueue(engine::Vec3 dir) const {
   engine::Collider* collider = hit.collider.get();
   const Patient* ahead = collider ? collider->sceneObject()->GetComponent<Patient>() : nullptr;
   if (!ahead) return true;
+  // A patient that left the line and lost its path (its hospital was replaced while
+  // it walked) stands where it was for good; it must not block the line behind it.
+  if (!ahead->queuing() && !ahead->spline()) return true;
   return ahead->moving() ? hit.distance > MOVING_QUEUE_DISTANCE : hit.distance > QUEUE_DISTANCE;
 }
 

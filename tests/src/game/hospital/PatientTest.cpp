@@ -132,6 +132,16 @@ TEST_F(PatientQueue, ClosesUpToHalfAUnitBehindAStandingPatient) {
   EXPECT_NEAR(Local(back).x, -0.1f, 1e-5f);
 }
 
+TEST_F(PatientQueue, AStrandedPatientAtTheFrontDoesNotBlockTheLine) {
+  // Called to a doctor whose hospital was then replaced: out of the line, no path.
+  Patient* stranded = MakePatient(Specialty::BIG_HEAD, queue, {0, 0, 0});
+  stranded->Called();
+  Patient* next = MakePatient(Specialty::BIG_HEAD, queue, {-0.1f, 0, -3});
+  world.StepSeconds(4);
+  EXPECT_NEAR(Local(next).z, 0.0f, 1e-5f) << "the next patient reaches the front";
+  EXPECT_FALSE(next->moving());
+}
+
 TEST_F(PatientQueue, WaitsBehindAMovingPatientUntilTheGapExceedsTwoUnits) {
   Patient* front = MakePatient(Specialty::BIG_HEAD, queue, {-0.1f, 0, -2});
   Patient* back = MakePatient(Specialty::BIG_HEAD, queue, {-0.1f, 0, -4.3f});  // 1.9 to the front's sphere
