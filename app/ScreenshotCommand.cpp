@@ -32,6 +32,7 @@ const std::vector<OptionSpec>& Options() {
       {"seed", "N", "seed of the random generator (default 1)"},
       {"data-dir", "DIR", "settings store to run with (default: a fresh one, removed afterwards)"},
       {"content", "DIR", "content root (default: the content folder of the build)"},
+      {"profile", "idle|casual|engaged", "scripted player: play as this kind of player (default: 4 steady taps a second)"},
       {"taps-per-second", "N", "scripted player: taps on the screen per second (default 4, 0: none)"},
       {"policy", "cheapest|none", "scripted player: buy the cheapest affordable upgrade, or nothing (default cheapest)"},
       {"no-level-up", "", "scripted player: never press the level-up button"},
@@ -86,8 +87,13 @@ int RunScreenshot(const std::vector<std::string>& args) {
     fmt::print("{}", ScreenshotHelp());
     return 0;
   }
+  PlayerOptions player;
+  if (auto profile = cl.Get("profile"); profile && !ApplyProfile(*profile, player)) {
+    fmt::print(stderr, "hospital screenshot: --profile must be one of {}, got '{}'\n", ProfileNames(), *profile);
+    return 2;
+  }
   PixelSize size;
-  double seconds = 0, step = 1.0 / 60.0, taps = 4;
+  double seconds = 0, step = 1.0 / 60.0, taps = player.tapsPerSecond;
   long long seed = 1;
   if ((cl.Has("size") && !ParseSize(*cl.Get("size"), size, error)) || !cl.GetDouble("seconds", seconds, error) ||
       !cl.GetDouble("step", step, error) || !cl.GetInt("seed", seed, error) ||
@@ -95,8 +101,8 @@ int RunScreenshot(const std::vector<std::string>& args) {
     fmt::print(stderr, "hospital screenshot: {}\n", error);
     return 2;
   }
-  PlayerOptions player;
   player.tapsPerSecond = static_cast<float>(taps);
+  player.seed = static_cast<uint32_t>(seed);
   player.pressLevelUp = !cl.Has("no-level-up");
   if (auto policy = cl.Get("policy"); policy && !ParsePolicy(*policy, player.policy)) {
     fmt::print(stderr, "hospital screenshot: --policy must be 'cheapest' or 'none', got '{}'\n", *policy);

@@ -1,5 +1,7 @@
 #include "app/ScriptedPlayer.hpp"
 
+#include <fmt/format.h>
+
 #include <limits>
 
 #include "engine/core/Screen.hpp"
@@ -20,6 +22,39 @@ namespace {
 constexpr double kDecisionInterval = 0.25;
 }  // namespace
 
+const std::vector<PlayerProfile>& PlayerProfiles() {
+  static const std::vector<PlayerProfile> profiles = {
+      {"idle", 0.0f, 0.0f, 1.5f, 6.0f, "never taps; looks in now and then to buy"},
+      {"casual", 1.5f, 0.4f, 0.5f, 2.0f, "taps 1.5 times a second, unevenly; reacts within 0.5-2 s"},
+      {"engaged", 4.0f, 0.25f, 0.25f, 0.8f, "taps 4 times a second; reacts within 0.25-0.8 s"},
+  };
+  return profiles;
+}
+
+bool ApplyProfile(const std::string& name, PlayerOptions& options) {
+  for (const PlayerProfile& p : PlayerProfiles())
+    if (name == p.name) {
+      options.tapsPerSecond = p.tapsPerSecond;
+      options.tapJitter = p.tapJitter;
+      options.reactionMin = p.reactionMin;
+      options.reactionMax = p.reactionMax;
+      return true;
+    }
+  return false;
+}
+
+std::string ProfileNames() {
+  std::string names;
+  for (const PlayerProfile& p : PlayerProfiles()) names += (names.empty() ? "" : "|") + std::string(p.name);
+  return names;
+}
+
+std::string ProfileHelp() {
+  std::string help;
+  for (const PlayerProfile& p : PlayerProfiles()) help += fmt::format("  {:<10} {}\n", p.name, p.about);
+  return help;
+}
+
 bool ParsePolicy(const std::string& text, PlayerOptions::Policy& out) {
   if (text == "cheapest") {
     out = PlayerOptions::Policy::Cheapest;
@@ -33,7 +68,34 @@ bool ParsePolicy(const std::string& text, PlayerOptions::Policy& out) {
 }
 
 ScriptedPlayer::ScriptedPlayer(engine::World& world, PlayerOptions options)
-    : world_(world), options_(options), input_(engine::ScriptedInput::Install(world)) {}
+    : world_(world), options_(options), input_(engine::ScriptedInput::Install(world)), random_(options.seed) {}
+
+double ScriptedPlayer::Uniform() {
+  // Straight from the generator's bits, so a seed plays the same on every platform.
+  return static_cast<double>(random_() >> 8) / static_cast<double>(1u << 24);
+}
+
+double ScriptedPlayer::NextTapGap() {
+  // The sum of two uniform draws: gaps cluster around the mean, rarely at the ends.
+  const double spread = (Uniform() + Uniform() - 1.0) * options_.tapJitter;
+  return (1.0 + spread) / options_.tapsPerSecond;
+}
+
+bool ScriptedPlayer::SomethingToDo() {
+  for (PopUpTransition* popUp : world_.FindObjectsOfType<PopUpTransition>())
+    if (popUp->Handle() != closedPopUp_) return true;
+  if (options_.pressLevelUp) {
+    XPManager* xp = XPManager::RegisteredInstance();
+    if (xp && xp->Button() && xp->Button()->activeInHierarchy()) return true;
+  }
+  if (options_.policy != PlayerOptions::Policy::Cheapest) return false;
+  UpgradeManager* upgrades = UpgradeManager::RegisteredInstance();
+  if (!upgrades) return false;
+  for (auto type : {UpgradeManager::UpgradeType::HOSPITAL_SIZE, UpgradeManager::UpgradeType::PRICE,
+                    UpgradeManager::UpgradeType::SPEED})
+    if (upgrades->CanAfford(type) && !upgrades->IsAtLevelCap(type)) return true;
+  return false;
+}
 
 bool ScriptedPlayer::TapObject(engine::SceneObject* object) {
   if (!object || !object->activeInHierarchy()) return false;
@@ -93,12 +155,19 @@ void ScriptedPlayer::BeforeFrame() {
   // One tap (press, then release next frame) at a time; decisions take turns with taps.
   if (now >= nextDecisionAt_) {
     nextDecisionAt_ = now + kDecisionInterval;
-    if (CloseTransitionPopUp()) return;
-    if (options_.pressLevelUp && PressLevelUp()) return;
-    if (options_.policy == PlayerOptions::Policy::Cheapest && BuyCheapest()) return;
+    // A person notices what it can do, then acts a moment later.
+    const bool reacts = options_.reactionMax > 0;
+    if (reacts && actAt_ < 0 && SomethingToDo())
+      actAt_ = now + options_.reactionMin + (options_.reactionMax - options_.reactionMin) * Uniform();
+    if (!reacts || (actAt_ >= 0 && now >= actAt_)) {
+      actAt_ = -1;
+      if (CloseTransitionPopUp()) return;
+      if (options_.pressLevelUp && PressLevelUp()) return;
+      if (options_.policy == PlayerOptions::Policy::Cheapest && BuyCheapest()) return;
+    }
   }
   if (options_.tapsPerSecond > 0 && now >= nextTapAt_) {
-    nextTapAt_ = now + 1.0 / options_.tapsPerSecond;
+    nextTapAt_ = now + (options_.tapJitter > 0 ? NextTapGap() : 1.0 / options_.tapsPerSecond);
     TapScreen();
   }
 }

@@ -1,9 +1,13 @@
 #pragma once
-// A scripted player for headless runs: taps the screen at a steady rate, buys the
-// cheapest affordable upgrade through its button, presses the level-up button
-// when it shows and closes the big hospital's announcement. It acts only through input, like a person would.
+// A scripted player for headless runs: taps the screen, buys the cheapest
+// affordable upgrade through its button, presses the level-up button when it shows
+// and closes the big hospital's announcement. It acts only through input, like a
+// person would. A profile makes it human: taps come at an uneven pace and it takes
+// a moment to react to something it can do, both drawn from the run's seed.
 #include <cstdint>
+#include <random>
 #include <string>
+#include <vector>
 
 #include "engine/core/Object.hpp"
 
@@ -19,7 +23,29 @@ struct PlayerOptions {
   float tapsPerSecond = 4.0f;
   enum class Policy { Cheapest, None } policy = Policy::Cheapest;
   bool pressLevelUp = true;
+  // Each gap between taps is the mean gap times a factor drawn from
+  // [1 - tapJitter, 1 + tapJitter] (most often near 1).
+  float tapJitter = 0;
+  // Seconds from something becoming possible (an upgrade affordable, the level-up
+  // button shown) to the press, drawn from [reactionMin, reactionMax].
+  float reactionMin = 0;
+  float reactionMax = 0;
+  uint32_t seed = 1;
 };
+
+// A kind of player: the taps per second and human timing it brings.
+struct PlayerProfile {
+  const char* name;
+  float tapsPerSecond;
+  float tapJitter;
+  float reactionMin, reactionMax;
+  const char* about;
+};
+const std::vector<PlayerProfile>& PlayerProfiles();
+// Sets the options of the named profile; false when there is none of that name.
+bool ApplyProfile(const std::string& name, PlayerOptions& options);
+std::string ProfileNames();  // "idle|casual|engaged"
+std::string ProfileHelp();   // one line per profile
 
 class ScriptedPlayer {
  public:
@@ -33,12 +59,17 @@ class ScriptedPlayer {
   bool BuyCheapest();
   bool PressLevelUp();
   bool CloseTransitionPopUp();
+  bool SomethingToDo();
+  double Uniform();  // in [0, 1)
+  double NextTapGap();
 
   engine::World& world_;
   PlayerOptions options_;
   engine::ScriptedInput& input_;
   double nextTapAt_ = 0;
   double nextDecisionAt_ = 0;
+  double actAt_ = -1;  // when the player will have reacted to what it can do now
+  std::mt19937 random_;
   engine::ObjectHandle closedPopUp_;
 };
 

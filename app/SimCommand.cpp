@@ -45,7 +45,8 @@ const std::vector<OptionSpec>& Options() {
       {"seed", "N", "seed of the random generator (default 1)"},
       {"data-dir", "DIR", "where the settings store lives (default: $XDG_DATA_HOME/hospital)"},
       {"content", "DIR", "content root (default: the content folder of the build)"},
-      {"taps-per-second", "N", "scripted player: taps on the screen per second (default 4, 0: none)"},
+      {"profile", "idle|casual|engaged", "scripted player: the kind of player (default casual; see below)"},
+      {"taps-per-second", "N", "scripted player: taps on the screen per second (default: the profile's, 0: none)"},
       {"policy", "cheapest|none", "scripted player: buy the cheapest affordable upgrade, or nothing (default cheapest)"},
       {"no-level-up", "", "scripted player: never press the level-up button"},
       {"no-player", "", "run without the scripted player"},
@@ -64,7 +65,8 @@ std::string SimHelp() {
   return "usage: hospital sim [options]\n\n"
          "Runs the game headless with a fixed time step, as fast as the machine allows,\n"
          "then sends the quit events, writes the stores and prints a summary.\n\n"
-         "options:\n" + FormatOptions(Options());
+         "options:\n" + FormatOptions(Options()) + "\nprofiles (tap timing and reaction times drawn from --seed):\n" +
+         ProfileHelp();
 }
 
 int RunSim(const std::vector<std::string>& args) {
@@ -78,7 +80,13 @@ int RunSim(const std::vector<std::string>& args) {
     fmt::print("{}", SimHelp());
     return 0;
   }
-  double seconds = 10, minutes = -1, step = 1.0 / 60.0, taps = 4, timelineInterval = 10;
+  PlayerOptions player;
+  const std::string profile = cl.Get("profile").value_or("casual");
+  if (!ApplyProfile(profile, player)) {
+    fmt::print(stderr, "hospital sim: --profile must be one of {}, got '{}'\n", ProfileNames(), profile);
+    return 2;
+  }
+  double seconds = 10, minutes = -1, step = 1.0 / 60.0, taps = player.tapsPerSecond, timelineInterval = 10;
   long long frames = -1, seed = 1;
   if (!cl.GetDouble("seconds", seconds, error) || !cl.GetDouble("minutes", minutes, error) ||
       !cl.GetDouble("step", step, error) || !cl.GetInt("frames", frames, error) ||
@@ -92,8 +100,8 @@ int RunSim(const std::vector<std::string>& args) {
     fmt::print(stderr, "hospital sim: --step must be in (0, 1], --seconds, --frames and --seed not negative\n");
     return 2;
   }
-  PlayerOptions player;
   player.tapsPerSecond = static_cast<float>(taps);
+  player.seed = static_cast<uint32_t>(seed);
   player.pressLevelUp = !cl.Has("no-level-up");
   if (auto policy = cl.Get("policy"); policy && !ParsePolicy(*policy, player.policy)) {
     fmt::print(stderr, "hospital sim: --policy must be 'cheapest' or 'none', got '{}'\n", *policy);
@@ -133,7 +141,7 @@ int RunSim(const std::vector<std::string>& args) {
   const auto started = std::chrono::steady_clock::now();
   bool reportFailed = false;
   nlohmann::json run = {{"seed", seed}, {"seconds", static_cast<double>(total) * step},
-                        {"taps_per_second", taps}};
+                        {"profile", profile}, {"taps_per_second", taps}, {"sets", cl.GetAll("set")}};
   const int errorsBefore = engine::Log::ErrorCount();
   for (long long f = 0; f < total; ++f) {
     if (scripted) scripted->BeforeFrame();
