@@ -106,6 +106,13 @@ EMSCRIPTEN_KEEPALIVE float hospital_tap_multiplier() {
 
 EMSCRIPTEN_KEEPALIVE double hospital_frames() { return static_cast<double>(Game().frames()); }
 
+// The test hook drives the frames itself: the browser's animation frames stop,
+// each hospital_frame(ms) is one animation frame at that page time, until the
+// hook gives them back.
+EMSCRIPTEN_KEEPALIVE void hospital_take_frames() { emscripten_pause_main_loop(); }
+EMSCRIPTEN_KEEPALIVE void hospital_frame(double nowMs) { Game().Frame(nowMs); }
+EMSCRIPTEN_KEEPALIVE void hospital_give_frames_back() { emscripten_resume_main_loop(); }
+
 EMSCRIPTEN_KEEPALIVE int hospital_log_errors() { return engine::Log::ErrorCount(); }
 
 // The engine's screen: 0 width, 1 height, 2..5 safe area x, y, width, height.

@@ -54,7 +54,7 @@ def level_up_button():
         button("levelUpClick", "xpManagerComponent", "OnLevelUpPressed")],
         [label("Text", "levelUpText", "LEVEL UP!", stretch(), size=40, bold=True, color="#1B2430")],
         ident="levelUpButton", active=False,
-        transform=rect((1, 0), pos=(-20, 380), size=(190, 110), pivot=(1, 0)))
+        transform=rect((1, 0), pos=(-20, 380), size=(260, 110), pivot=(1, 0)))
 
 
 def queue_line(spawn_z):

@@ -12,6 +12,12 @@
 #include <vector>
 
 #include "engine/core/Screen.hpp"
+#include "engine/draw/FontLibrary.hpp"
+#include "engine/draw/GlyphAtlas.hpp"
+#include "engine/draw/TextLayout.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "src/kit/bank/SettingsStoreExtension.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -50,8 +56,9 @@ const ScreenCase kScreens[] = {
 struct Stage {
   const char* name;
   int hospitalSize;  // the stored hospital-size level
+  int firstScreen;   // the screen the game starts on, in kScreens
 };
-const Stage kStages[] = {{"fresh start", 1}, {"three rooms", 3}, {"big hospital", 9}};
+const Stage kStages[] = {{"fresh start", 1, 0}, {"three rooms", 3, 7}, {"big hospital", 9, 10}};
 
 std::string Describe(const engine::Rect& r) {
   return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -86,7 +93,7 @@ struct LayoutTest : MainScene {
       add(name, button);
       add(std::string(name) + " hint", button ? button->transform()->Find("Hint")->sceneObject() : nullptr);
     }
-    add("LevelUpButton", XPManager::RegisteredInstance()->Button());
+    add("LevelUpButton", world().FindFirstObjectOfType<XPManager>(true)->Button());
     const HudArrangement& a = world().FindFirstObjectOfType<HudLayout>()->arrangement();
     const engine::Rect slot = a.settingsSlot;
     out.push_back({"settings slot", {slot.x * a.scale, slot.y * a.scale, slot.width * a.scale, slot.height * a.scale}});
@@ -125,6 +132,47 @@ struct LayoutTest : MainScene {
     return points;
   }
 
+  // Every label of the HUD on one line (the tap hint on at most two) within its
+  // rectangle, measured with the game's own fonts.
+  void CheckLabels(float scale) {
+    if (!fonts_.loaded()) {
+      std::string error;
+      ASSERT_TRUE(fonts_.Load(std::string(HOSPITAL_CONTENT_DIR) + "/fonts", &error)) << error;
+    }
+    std::vector<engine::Text*> labels;
+    world().FindFirstObjectOfType<HudLayout>()->sceneObject()->GetComponentsInChildren<engine::Text>(labels, true);
+    world().FindFirstObjectOfType<XPManager>(true)->Button()->GetComponentsInChildren<engine::Text>(labels, true);
+    for (engine::Text* label : labels) {
+      if (label->text().empty()) continue;
+      const engine::Rect r = dynamic_cast<engine::RectTransform*>(label->sceneObject()->transform())->screenRect();
+      engine::TextParams params;
+      params.text = label->text();
+      params.fontSize = label->fontSize();
+      params.alignment = label->alignment();
+      params.bold = label->bold();
+      engine::TextBox box;
+      box.origin = {r.x, r.y};
+      box.width = r.width;
+      box.height = r.height;
+      box.pixelsPerUnit = scale;
+      quads_.clear();
+      layout_.Build(params, box, fonts_, atlas_, quads_);
+      const std::size_t allowed = label->sceneObject()->parent()->name() == "TapHint" ? 2 : 1;
+      EXPECT_LE(layout_.lineCount(), allowed) << "\"" << label->text() << "\" wraps in " << label->sceneObject()->Path();
+      for (std::size_t i = 0; i < layout_.lineCount(); ++i)
+        EXPECT_LE(layout_.line(i).width, r.width + 0.5f) << "\"" << label->text() << "\" is cut";
+      // DejaVu's lines are 1.17 em high.
+      EXPECT_LE(static_cast<float>(layout_.lineCount()) * 1.17f * static_cast<float>(label->fontSize()) * scale,
+                r.height + 1.0f)
+          << "\"" << label->text() << "\" overflows " << label->sceneObject()->Path();
+    }
+  }
+
+  engine::FontLibrary fonts_;
+  engine::GlyphAtlas atlas_;
+  engine::TextLayout layout_;
+  std::vector<engine::UiVertex> quads_;
+
   void CheckScreen(const ScreenCase& s, const std::string& where) {
     SCOPED_TRACE(where);
     const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
@@ -143,6 +191,7 @@ struct LayoutTest : MainScene {
             << panels[i].name << " " << Describe(panels[i].rect) << " overlaps " << panels[j].name << " "
             << Describe(panels[j].rect);
     }
+    CheckLabels(a.scale);
     const auto xp = panels[1].rect, bank = panels[0].rect;
     EXPECT_NEAR(xp.x + xp.width / 2, bank.x + bank.width / 2, 1.0f) << "the experience bar is centred under the money";
     EXPECT_LT(xp.yMax(), bank.y + 0.5f);
@@ -174,22 +223,66 @@ struct LayoutTest : MainScene {
 };
 
 TEST_F(LayoutTest, EveryScreenShowsThePlayfieldClearOfTheHud) {
+  constexpr std::size_t kCount = std::size(kScreens);
+  auto use = [](const ScreenCase& s) {
+    engine::Screen::SetSize(s.width, s.height);
+    if (s.safe.width > 0) engine::Screen::SetSafeArea(s.safe);
+    engine::Screen::SetDpi(s.dpi);
+  };
   for (const Stage& stage : kStages) {
-    engine::Screen::SetSize(kScreens[0].width, kScreens[0].height);
+    // Started on one screen, then resized through all the others.
+    use(kScreens[stage.firstScreen]);
     engine::SettingsStore::Instance().ResetForTests();
     engine::SettingsStore::Instance().SetInt("levelHOSPITAL_SIZE", stage.hospitalSize);
+    // Seven digits of money: the widest balance the bank panel is made for.
+    PLGameplay::SettingsStoreExtension::SetLong("Bank", 9999999);
+    engine::SettingsStore::Instance().SetInt("given_money", 1);
     Start();
     StepSeconds(1);
-    for (const ScreenCase& s : kScreens) {
-      engine::Screen::SetSize(s.width, s.height);
-      if (s.safe.width > 0) engine::Screen::SetSafeArea(s.safe);
-      engine::Screen::SetDpi(s.dpi);
+    for (std::size_t i = 0; i < kCount; ++i) {
+      const ScreenCase& s = kScreens[(static_cast<std::size_t>(stage.firstScreen) + i) % kCount];
+      use(s);
       Step(2);
       CheckScreen(s, std::string(stage.name) + ", " + s.name);
     }
   }
   engine::Screen::SetDpi(96);
   EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+// WCAG contrast of two opaque colours (sRGB components 0..1).
+float Contrast(engine::Color a, engine::Color b) {
+  auto luminance = [](engine::Color c) {
+    auto lin = [](float v) { return v <= 0.03928f ? v / 12.92f : std::pow((v + 0.055f) / 1.055f, 2.4f); };
+    return 0.2126f * lin(c.r) + 0.7152f * lin(c.g) + 0.0722f * lin(c.b);
+  };
+  const float la = luminance(a), lb = luminance(b);
+  return (std::max(la, lb) + 0.05f) / (std::min(la, lb) + 0.05f);
+}
+
+engine::Color Over(engine::Color top, engine::Color under) {
+  return {top.r * top.a + under.r * (1 - top.a), top.g * top.a + under.g * (1 - top.a),
+          top.b * top.a + under.b * (1 - top.a), 1};
+}
+
+TEST_F(LayoutTest, AGreyedOutButtonKeepsItsTextReadable) {
+  Start();
+  for (const char* name : {"Rooms Button", "Price Button", "Speed Button"}) {
+    engine::SceneObject* button = Find(name);
+    ASSERT_NE(button, nullptr) << name;
+    engine::SceneObject* grey = button->transform()->Find("GreyedOut")->sceneObject();
+    const engine::Color panel =
+        Over(grey->GetComponent<engine::Image>()->color(), button->GetComponent<engine::Image>()->color());
+    std::vector<engine::Text*> labels;
+    button->GetComponentsInChildren<engine::Text>(labels, true);
+    for (engine::Text* label : labels) {
+      if (label->sceneObject()->parent() != button) continue;  // the first-time hint has its own panel
+      // Drawn after the overlay, so the overlay darkens the panel and not the text.
+      EXPECT_GT(label->sceneObject()->transform()->GetSiblingIndex(), grey->transform()->GetSiblingIndex())
+          << label->sceneObject()->Path() << " is drawn under the greyed overlay";
+      EXPECT_GE(Contrast(label->color(), panel), 4.5f) << label->sceneObject()->Path();
+    }
+  }
 }
 
 }  // namespace

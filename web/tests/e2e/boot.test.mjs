@@ -75,19 +75,26 @@ function tapTuning() {
 }
 
 // One tap raises the multiplier by one step; the browser's emulated mouse events
-// after a touch would make it two. The decay takes a step away only after
-// increase/decay frames, so a reading within a few frames tells one from two.
+// after a touch would make it two. The page's frames are driven by hand around the
+// tap, so the reading comes one game step after it, whatever the machine's speed.
 async function expectOneTapRise(page, tap, tuning) {
   await page.waitForFunction(() => window.hospitalTest.tapMultiplier() <= 1);
-  const framesBefore = await frames(page);
+  const start = await page.evaluate(() => {
+    const t = window.hospitalTest;
+    t.takeFrames();
+    const now = performance.now();
+    t.frame(now);
+    return now;
+  });
   await tap();
-  await page.waitForFunction(() => window.hospitalTest.tapMultiplier() > 1);
-  const { rise, frameCount } = await page.evaluate(() => ({
-    rise: window.hospitalTest.tapMultiplier() - 1,
-    frameCount: window.hospitalTest.frames(),
-  }));
-  const elapsed = frameCount - framesBefore;
-  assert.ok(elapsed * tuning.decay < tuning.increase / 2, `read too late to tell (${elapsed} frames)`);
+  const rise = await page.evaluate((ms) => {
+    const t = window.hospitalTest;
+    t.frame(ms + 1000 / 60);
+    const value = t.tapMultiplier() - 1;
+    t.giveFramesBack();
+    return value;
+  }, start);
+  assert.ok(rise > tuning.increase / 2, `the tap did not count (${rise})`);
   assert.ok(rise <= tuning.increase + 1e-4, `one tap rose the multiplier by ${rise}, more than ${tuning.increase}`);
 }
 
@@ -145,14 +152,26 @@ test("a tap counts once by touch and by mouse, ten raise the multiplier, and the
     await expectOneTapRise(page, tap, tuning);
     await page.waitForFunction(() => window.hospitalTest.audioStates().every((state) => state === "running"));
 
+    // Frames by hand again: ten taps a game step apart, however long the machine
+    // takes to deliver each.
+    let clock = await page.evaluate(() => {
+      const t = window.hospitalTest;
+      t.takeFrames();
+      const now = performance.now();
+      t.frame(now);
+      return now;
+    });
     const before = await page.evaluate(() => window.hospitalTest.tapMultiplier());
     for (let i = 0; i < 10; ++i) {
       await tap();
-      // A frame between taps, as a person's taps are.
-      const now = await frames(page);
-      await page.waitForFunction((n) => window.hospitalTest.frames() > n + 1, now);
+      clock += 1000 / 60;
+      await page.evaluate((ms) => window.hospitalTest.frame(ms), clock);
     }
-    const after = await page.evaluate(() => window.hospitalTest.tapMultiplier());
+    const after = await page.evaluate(() => {
+      const t = window.hospitalTest;
+      t.giveFramesBack();
+      return t.tapMultiplier();
+    });
     assert.ok(after > before + 2 * tuning.increase, `tap multiplier ${before} -> ${after} after ten taps`);
     assert.ok(after <= tuning.max);
     assert.deepEqual(problems, []);
@@ -209,7 +228,7 @@ test("a tap on an affordable upgrade button buys it and vibrates; without vibrat
   }
 });
 
-test("the game's screen is the canvas in device pixels, in portrait, through resizes", async () => {
+test("the game's screen is the canvas in device pixels, upright and sideways, through resizes", async () => {
   const context = track(await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 }));
   const problems = [];
   const page = await openPage(context, problems);
@@ -224,13 +243,12 @@ test("the game's screen is the canvas in device pixels, in portrait, through res
   assert.deepEqual(seen.canvas, [1170, 2532]);
   assert.deepEqual([seen.screen.width, seen.screen.height], seen.canvas);
   assert.deepEqual(seen.screen.safeArea, { x: 0, y: 0, width: 1170, height: 2532 });
-  // A wide window: the game stays a portrait column in the middle.
+  // A wide window: the game takes all of it, sideways.
   await page.setViewportSize({ width: 1000, height: 600 });
   await page.waitForFunction(() => window.hospitalTest.screen().width !== 1170);
   seen = await measure();
   assert.deepEqual([seen.screen.width, seen.screen.height], seen.canvas);
-  assert.equal(seen.canvas[1], 1800);
-  assert.ok(Math.abs(seen.canvas[0] - (1800 * 9) / 16) <= 3, `portrait column ${seen.canvas}`);
+  assert.deepEqual(seen.canvas, [3000, 1800]);
   // The drawing follows: after growing, the whole canvas is drawn, not the old size's corner.
   await page.setViewportSize({ width: 1200, height: 1000 });
   await page.waitForFunction(() => window.hospitalTest.screen().height === 3000);
@@ -238,6 +256,51 @@ test("the game's screen is the canvas in device pixels, in portrait, through res
   await page.waitForFunction((n) => window.hospitalTest.frames() > n + 2, drawnAt);
   const stats = await pictureStats(page, await page.locator("#canvas").screenshot());
   assert.ok(stats.lit > 0.5, `only ${(stats.lit * 100).toFixed(1)} % of the grown canvas is drawn`);
+  assert.deepEqual(problems, []);
+});
+
+// Shares of pixels in the middle of a landscape screen (between the HUD's columns)
+// that have the colours of a room's cream floor and of the green exit door.
+async function playfieldColours(page, png) {
+  return page.evaluate(async (base64) => {
+    const bytes = Uint8Array.from(atob(base64), (c) => c.charCodeAt(0));
+    const bitmap = await createImageBitmap(new Blob([bytes], { type: "image/png" }));
+    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
+    const context = canvas.getContext("2d");
+    context.drawImage(bitmap, 0, 0);
+    const x0 = Math.round(bitmap.width * 0.3), x1 = Math.round(bitmap.width * 0.7);
+    const { data } = context.getImageData(x0, 0, x1 - x0, bitmap.height);
+    let floor = 0, door = 0;
+    for (let i = 0; i < data.length; i += 4) {
+      const [r, g, b] = [data[i], data[i + 1], data[i + 2]];
+      if (r > 190 && g > 190 && b > 150 && Math.abs(r - g) < 30) ++floor;
+      if (g > 110 && g > 2 * r && g > 1.5 * b) ++door;
+    }
+    const n = data.length / 4;
+    return { floor: floor / n, door: door / n };
+  }, png.toString("base64"));
+}
+
+test("in a landscape window at 120 Hz the game plays 60 steps a second and shows the first room and the exit", async () => {
+  const context = track(await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }));
+  const problems = [];
+  const page = await openPage(context, problems);
+  await page.goto(server.url);
+  assert.equal((await waitForGame(page)).error, null);
+  const steps = await page.evaluate(() => {
+    const t = window.hospitalTest;
+    t.takeFrames();
+    t.frame(1000);
+    const before = t.frames();
+    // Two seconds of a 120 Hz display, its timestamps rounded as browsers do.
+    for (let i = 1; i <= 240; ++i) t.frame(1000 + Math.round((i * 1000 * 10) / 120) / 10);
+    return t.frames() - before;
+  });
+  assert.ok(Math.abs(steps - 120) <= 1, `${steps} world steps in 2 s at 120 Hz`);
+  const colours = await playfieldColours(page, await page.locator("#canvas").screenshot());
+  assert.ok(colours.floor > 0.002, `the first room's floor is not drawn (${colours.floor})`);
+  assert.ok(colours.door > 0.0005, `the exit door is not drawn (${colours.door})`);
+  assert.equal(await page.evaluate(() => window.hospitalTest.logErrors()), 0);
   assert.deepEqual(problems, []);
 });
 

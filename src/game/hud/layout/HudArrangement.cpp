@@ -7,7 +7,7 @@ namespace {
 constexpr float kMargin = 20, kGap = 12;
 constexpr float kBankHeight = 110, kBankWidth = 640;
 constexpr float kXpHeight = 80, kXpWidth = 820;
-constexpr float kLevelUpWidth = 190, kLevelUpHeight = 110;
+constexpr float kLevelUpWidth = 260, kLevelUpHeight = 110;
 constexpr float kSlot = 110;  // the settings button's corner
 constexpr float kSpeedWidth = 320, kSpeedHeight = 190;
 constexpr float kButtonWidth = 320, kButtonHeight = 240;

@@ -1,6 +1,7 @@
 #include "src/game/hud/layout/HudLayout.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasScaler.hpp"
 #include "src/game/economy/XPManager.hpp"
@@ -75,7 +76,8 @@ void HudLayout::Apply() {
     // The hints hang from their buttons.
     if (i < m_hints.size()) Place(m_hints[i].get(), a.hints[i], {a.buttons[i].x, a.buttons[i].y});
   }
-  if (XPManager* xp = XPManager::RegisteredInstance())
+  // Found in the scene: the manager registers as a singleton only when first asked for.
+  if (XPManager* xp = engine::World::Current()->FindFirstObjectOfType<XPManager>(true))
     if (engine::SceneObject* button = xp->Button())
       Place(button, a.levelUp);
 }
