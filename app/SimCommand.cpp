@@ -14,6 +14,7 @@
 #include "app/SetOption.hpp"
 #include "app/GameReport.hpp"
 #include "app/PacingFigures.hpp"
+#include "app/PlotWriter.hpp"
 #include "app/ProgressBar.hpp"
 #include "app/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
@@ -53,6 +54,7 @@ const std::vector<OptionSpec>& Options() {
       {"timeline", "FILE", "write a CSV timeline (one row per --timeline-interval seconds)"},
       {"timeline-interval", "S", "seconds between timeline rows (default 10)"},
       {"report", "FILE.json", "write the pacing figures as JSON (keys in the README)"},
+      {"plot", "FILE.svg", "draw money, income, purchases and level-ups over time as an SVG picture"},
       SetOptionSpec(),
       {"verbose", "", "log debug messages"},
       {"help", "", "show this help"},
@@ -129,6 +131,7 @@ int RunSim(const std::vector<std::string>& args) {
     fmt::print(stderr, "hospital sim: {}\n", error);
     return 1;
   }
+  if (cl.Has("plot")) report.KeepTimeline(timelineInterval);
   GameHost host;
   if (!host.Start(options, error)) {
     fmt::print(stderr, "hospital sim: {}\n", error);
@@ -157,6 +160,11 @@ int RunSim(const std::vector<std::string>& args) {
     const PacingFigures pacing = report.Pacing(gameSeconds);
     fmt::print("{}", FormatPacing(pacing));
     if (auto path = cl.Get("report"); path && !WriteReport(*path, pacing, run, error)) {
+      fmt::print(stderr, "hospital sim: {}\n", error);
+      reportFailed = true;
+    }
+    if (auto path = cl.Get("plot");
+        path && !WritePlot(*path, report.KeptTimeline(), fmt::format("hospital sim, {} profile, seed {}", profile, seed), error)) {
       fmt::print(stderr, "hospital sim: {}\n", error);
       reportFailed = true;
     }

@@ -4,9 +4,12 @@
 #include <string>
 #include <vector>
 
+#include "app/BalanceCommand.hpp"
 #include "app/PlayCommand.hpp"
+#include "app/PlotCommand.hpp"
 #include "app/ScreenshotCommand.hpp"
 #include "app/SimCommand.hpp"
+#include "app/SweepCommand.hpp"
 
 namespace {
 
@@ -17,6 +20,9 @@ const char* kUsage =
     "  play       play the game in a window\n"
     "  sim        run the game headless, faster than real time\n"
     "  screenshot run the game headless, then write one frame as a PNG\n"
+    "  plot       draw a sim timeline as an SVG picture\n"
+    "  sweep      play every combination of content values over seeds, one CSV row per run\n"
+    "  balance    check the pacing against a targets file\n"
     "  help       show this help, or 'hospital help <command>'\n\n"
     "Run 'hospital <command> --help' for the options of a command.\n";
 
@@ -33,8 +39,21 @@ int Help(const std::vector<std::string>& args) {
     fmt::print("{}", app::ScreenshotHelp());
     return 0;
   }
+  if (!args.empty() && args[0] == "plot") {
+    fmt::print("{}", app::PlotHelp());
+    return 0;
+  }
+  if (!args.empty() && args[0] == "sweep") {
+    fmt::print("{}", app::SweepHelp());
+    return 0;
+  }
+  if (!args.empty() && args[0] == "balance") {
+    fmt::print("{}", app::BalanceHelp());
+    return 0;
+  }
   // The full help documents every command and its options.
-  fmt::print("{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(), app::ScreenshotHelp());
+  fmt::print("{}\n{}\n{}\n{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(), app::ScreenshotHelp(),
+             app::PlotHelp(), app::SweepHelp(), app::BalanceHelp());
   return 0;
 }
 
@@ -52,6 +71,9 @@ int main(int argc, char** argv) {
   if (command == "play") return app::RunPlay(args);
   if (command == "sim") return app::RunSim(args);
   if (command == "screenshot") return app::RunScreenshot(args);
+  if (command == "plot") return app::RunPlot(args);
+  if (command == "sweep") return app::RunSweep(args);
+  if (command == "balance") return app::RunBalance(args);
   fmt::print(stderr, "hospital: unknown command '{}'\n\n{}", command, kUsage);
   return 2;
 }
