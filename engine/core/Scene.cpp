@@ -12,6 +12,7 @@ Scene::~Scene() = default;
 SceneObject* Scene::AttachRoot(std::unique_ptr<SceneObject> object, int index) {
   SceneObject* raw = object.get();
   raw->parent_ = nullptr;
+  raw->transform()->HierarchyChanged();
   if (index < 0 || index > static_cast<int>(roots_.size()))
     roots_.push_back(std::move(object));
   else
@@ -26,6 +27,7 @@ void Scene::AttachRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
   added.reserve(objects.size());
   for (auto& o : objects) {
     o->parent_ = nullptr;
+    o->transform()->HierarchyChanged();
     added.push_back(o.get());
     roots_.push_back(std::move(o));
   }
@@ -35,10 +37,11 @@ void Scene::AttachRoots(std::vector<std::unique_ptr<SceneObject>> objects) {
 }
 
 std::unique_ptr<SceneObject> Scene::DetachRoot(SceneObject* object) {
-  for (auto it = roots_.begin(); it != roots_.end(); ++it)
+  // From the back: an unload takes the last root each time, so tearing down stays linear.
+  for (auto it = roots_.rbegin(); it != roots_.rend(); ++it)
     if (it->get() == object) {
       std::unique_ptr<SceneObject> owned = std::move(*it);
-      roots_.erase(it);
+      roots_.erase(std::next(it).base());
       return owned;
     }
   return nullptr;

@@ -33,6 +33,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->owner_ = this;
   ObjectRegistry::Invalidate(transform_.get());
   transform_ = std::move(transform);
+  transform_->Replaced();
 }
 
 std::string SceneObject::Path() const {
@@ -195,6 +196,7 @@ SceneObject* SceneObject::Find(std::string_view path) const {
 SceneObject* SceneObject::AttachChild(std::unique_ptr<SceneObject> child, int index) {
   SceneObject* raw = child.get();
   raw->parent_ = this;
+  raw->transform_->HierarchyChanged();
   if (index < 0 || index > static_cast<int>(children_.size()))
     children_.push_back(std::move(child));
   else
@@ -212,6 +214,7 @@ std::unique_ptr<SceneObject> SceneObject::DetachChild(SceneObject* child) {
       std::unique_ptr<SceneObject> owned = std::move(*it);
       children_.erase(it);
       owned->parent_ = nullptr;
+      owned->transform_->HierarchyChanged();
       return owned;
     }
   return nullptr;
@@ -250,6 +253,7 @@ void SceneObject::SetParent(SceneObject* newParent, bool worldPositionStays) {
   } else {
     targetScene->roots_.push_back(std::move(self));
   }
+  transform_->HierarchyChanged();
   if (world_) SetWorldRecursive(world_, targetScene);
 
   if (worldPositionStays) {

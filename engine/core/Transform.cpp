@@ -18,29 +18,31 @@ Transform* Transform::parent() const {
   return o && o->parent() ? o->parent()->transform() : nullptr;
 }
 
-Vec3 Transform::position() const {
+void Transform::Refresh() const {
   const Transform* p = parent();
-  return p ? p->TransformPoint(localPosition_) : localPosition_;
+  worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
+  worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+  worldScale_ = p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+  stale_ = false;
 }
 
-Quat Transform::rotation() const {
-  const Transform* p = parent();
-  return p ? p->rotation() * localRotation_ : localRotation_;
-}
-
-Vec3 Transform::lossyScale() const {
-  const Transform* p = parent();
-  return p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
+void Transform::MarkStale(bool evenIfStale) {
+  // A stale transform has only stale ones below it, so the walk stops there.
+  if (stale_ && !evenIfStale) return;
+  stale_ = true;
+  ++changeCount_;
+  if (SceneObject* o = sceneObject())
+    for (const auto& child : o->children()) child->transform()->MarkStale(false);
 }
 
 void Transform::SetPosition(Vec3 world) {
   const Transform* p = parent();
-  localPosition_ = p ? p->InverseTransformPoint(world) : world;
+  Assign(localPosition_, p ? p->InverseTransformPoint(world) : world);
 }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();
-  localRotation_ = p ? (p->rotation().Inverse() * world).Normalized() : world;
+  Assign(localRotation_, p ? (p->rotation().Inverse() * world).Normalized() : world);
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
@@ -86,7 +88,7 @@ void Transform::Translate(Vec3 delta, bool relativeToSelf) {
 void Transform::Rotate(Vec3 eulerDegrees, bool relativeToSelf) {
   Quat r = Quat::Euler(eulerDegrees);
   if (relativeToSelf)
-    localRotation_ = (localRotation_ * r).Normalized();
+    Assign(localRotation_, (localRotation_ * r).Normalized());
   else
     SetRotation((r * rotation()).Normalized());
 }
@@ -136,6 +138,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::Reflect(ReflectVisitor& v) {
+  // Loading and cloning write the fields directly.
+  MarkStale();
   v.Field("position", localPosition_);
   v.Field("rotation", localRotation_);
   v.Field("scale", localScale_);

@@ -2,6 +2,15 @@
 // Position, rotation and scale of a scene object relative to its parent.
 // The hierarchy itself (parent, ordered children) belongs to the scene object;
 // the transform offers the usual views onto it.
+//
+// The world position, rotation and lossy scale are kept once computed: a change of
+// the local values, or of any parent's, or a move to another parent, marks the
+// transform and everything below it stale, and the next query computes them again
+// (by the same arithmetic, so a kept value is exactly what a fresh one would be).
+// changeCount() grows with every such marking, so others can keep what they derive.
+#include <cstdint>
+#include <cstring>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
 
@@ -16,15 +25,24 @@ class Transform : public Component {
   Quat localRotation() const { return localRotation_; }
   Vec3 localScale() const { return localScale_; }
   Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
-  void SetLocalPosition(Vec3 p) { localPosition_ = p; }
-  void SetLocalRotation(Quat r) { localRotation_ = r; }
-  void SetLocalScale(Vec3 s) { localScale_ = s; }
-  void SetLocalEulerAngles(Vec3 e) { localRotation_ = Quat::Euler(e); }
+  void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
+  void SetLocalRotation(Quat r) { Assign(localRotation_, r); }
+  void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
+  void SetLocalEulerAngles(Vec3 e) { Assign(localRotation_, Quat::Euler(e)); }
 
-  Vec3 position() const;
-  Quat rotation() const;
+  Vec3 position() const {
+    if (stale_) Refresh();
+    return worldPosition_;
+  }
+  Quat rotation() const {
+    if (stale_) Refresh();
+    return worldRotation_;
+  }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
-  Vec3 lossyScale() const;
+  Vec3 lossyScale() const {
+    if (stale_) Refresh();
+    return worldScale_;
+  }
   void SetPosition(Vec3 world);
   void SetRotation(Quat world);
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
@@ -63,10 +81,35 @@ class Transform : public Component {
 
   void Reflect(ReflectVisitor& v) override;
 
+  // Grows each time the world pose may have changed (see the top of this file);
+  // read after a query of the world pose, it stays put until the next change.
+  uint64_t changeCount() const { return changeCount_; }
+  // Marks this transform and everything below it stale: the hierarchy calls it
+  // when the transform moves to another parent.
+  void HierarchyChanged() { MarkStale(false); }
+  // The same when this transform has just replaced another on its object: the
+  // objects below may hold values kept from before.
+  void Replaced() { MarkStale(true); }
+
  private:
+  template <class V>
+  void Assign(V& field, const V& value) {
+    // Bit for bit: writing the same value (as drivers do every frame) changes nothing.
+    if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+    field = value;
+    MarkStale();
+  }
+  void MarkStale(bool evenIfStale = false);
+  void Refresh() const;
+
   Vec3 localPosition_{};
   Quat localRotation_{};
   Vec3 localScale_{1, 1, 1};
+  mutable bool stale_ = true;
+  mutable Vec3 worldPosition_{};
+  mutable Quat worldRotation_{};
+  mutable Vec3 worldScale_{1, 1, 1};
+  uint64_t changeCount_ = 0;
 };
 
 }  // namespace engine

@@ -9,6 +9,7 @@ ENGINE_REGISTER(BoxCollider, "Engine.BoxCollider")
 
 void BoxCollider::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
+  ShapeChanged();
   v.Field("m_center", center_);
   v.Field("m_size", size_);
 }

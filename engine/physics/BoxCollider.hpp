@@ -9,9 +9,15 @@ class BoxCollider : public Collider {
   ENGINE_OBJECT(BoxCollider, Collider)
  public:
   Vec3 center() const { return center_; }
-  void SetCenter(Vec3 center) { center_ = center; }
+  void SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+  }
   Vec3 size() const { return size_; }
-  void SetSize(Vec3 size) { size_ = size; }
+  void SetSize(Vec3 size) {
+    size_ = size;
+    ShapeChanged();
+  }
 
   Shape3D WorldShape() const override;
   void Reflect(ReflectVisitor& v) override;

@@ -9,6 +9,7 @@ ENGINE_REGISTER(CapsuleCollider, "Engine.CapsuleCollider")
 
 void CapsuleCollider::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
+  ShapeChanged();
   v.Field("m_center", center_);
   v.Field("m_radius", radius_);
   v.Field("m_height", height_);

@@ -16,13 +16,25 @@ class CapsuleCollider : public Collider {
   enum class Direction : int32_t { X = 0, Y = 1, Z = 2 };
 
   Vec3 center() const { return center_; }
-  void SetCenter(Vec3 center) { center_ = center; }
+  void SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+  }
   float radius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+  }
   float height() const { return height_; }
-  void SetHeight(float height) { height_ = height; }
+  void SetHeight(float height) {
+    height_ = height;
+    ShapeChanged();
+  }
   Direction direction() const { return direction_; }
-  void SetDirection(Direction direction) { direction_ = direction; }
+  void SetDirection(Direction direction) {
+    direction_ = direction;
+    ShapeChanged();
+  }
 
   Shape3D WorldShape() const override;
   void Reflect(ReflectVisitor& v) override;

@@ -1,6 +1,7 @@
 #include "engine/physics/Collider.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/physics/Overlap.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 
 namespace engine {
@@ -10,6 +11,20 @@ ENGINE_REGISTER_ABSTRACT(Collider, "Engine.Collider")
 void Collider::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_isTrigger", isTrigger_);
+}
+
+const Collider::PlacedShape& Collider::placedShape() const {
+  const Transform* t = transform();
+  if (!placedKnown_ || placedFor_ != t || placedAtChange_ != t->changeCount()) {
+    placed_.shape = WorldShape();
+    placed_.bound = BoundingSphere(placed_.shape);
+    // The world pose is current now, so its change count stays until the next change.
+    (void)t->position();
+    placedFor_ = t;
+    placedAtChange_ = t->changeCount();
+    placedKnown_ = true;
+  }
+  return placed_;
 }
 
 void Collider::OnEnable() {

@@ -24,12 +24,23 @@ class Collider : public Behaviour {
 
   // The authored shape placed by the object's transform (position, rotation, lossy scale).
   virtual Shape3D WorldShape() const = 0;
+  // The same, kept with its bounding sphere until the transform (or a parent) changes
+  // or the authored shape does; what queries and the contact step use.
+  struct PlacedShape {
+    Shape3D shape;
+    SphereShape bound;
+  };
+  const PlacedShape& placedShape() const;
 
   void Reflect(ReflectVisitor& v) override;
 
   // Final so a derived collider cannot skip its registration.
   void OnEnable() final;
   void OnDisable() final;
+
+ protected:
+  // Derived colliders call it whenever an authored value of their shape changes.
+  void ShapeChanged() { placedKnown_ = false; }
 
  private:
   friend class PhysicsSystem;
@@ -38,6 +49,10 @@ class Collider : public Behaviour {
   bool isTrigger_ = false;
   int32_t systemSlot_ = -1;   // index in the physics system's list while registered
   uint64_t contactSerial_ = 0;  // new on every registration, so re-enabling starts fresh contacts
+  mutable PlacedShape placed_;
+  mutable bool placedKnown_ = false;
+  mutable const Transform* placedFor_ = nullptr;
+  mutable uint64_t placedAtChange_ = 0;
 };
 
 }  // namespace engine

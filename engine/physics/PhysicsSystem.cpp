@@ -29,6 +29,18 @@ bool BoundsApart(Vec2 ca, float ra, Vec2 cb, float rb) {
   return Vec2::Dot(d, d) > (ra + rb) * (ra + rb);
 }
 
+// Whether the ray (unit direction) may reach the bounding sphere within `limit`. The
+// bound is widened a little, so rounding here never drops a shape the exact test hits.
+bool RayMayReach(const SphereShape& bound, Vec3 origin, Vec3 dir, float limit) {
+  const float radius = bound.radius * 1.001f + 1e-3f;
+  const Vec3 toCenter = bound.center - origin;
+  const float along = Vec3::Dot(toCenter, dir);
+  if (along < -radius || along - radius > limit) return false;
+  // Measured on the offset itself: a difference of squares loses the small gap far out.
+  const Vec3 across = toCenter - dir * along;
+  return !(across.SqrMagnitude() > radius * radius);
+}
+
 void Deliver(Behaviour& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
 void Deliver(Behaviour& receiver, Collider2D& other) { receiver.OnTriggerEnter2D(other); }
 
@@ -56,10 +68,9 @@ void PhysicsSystem::Gather3D() {
   for (const Ref<Collider>& entry : colliders_.entries()) {
     Collider* c = Participant<Collider>(entry.Handle());
     if (!c) continue;
-    Shape3D shape = c->WorldShape();
-    SphereShape bound = BoundingSphere(shape);
-    bodies_.push_back({c->Handle(), c->sceneObject(), shape, bound.center, bound.radius, c->contactSerial_,
-                       c->isTrigger()});
+    const Collider::PlacedShape& placed = c->placedShape();
+    bodies_.push_back({c->Handle(), c->sceneObject(), placed.shape, placed.bound.center, placed.bound.radius,
+                       c->contactSerial_, c->isTrigger()});
   }
 }
 
@@ -139,8 +150,10 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
     Collider* c = Participant<Collider>(entry.Handle());
     if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
       continue;
+    const Collider::PlacedShape& placed = c->placedShape();
+    if (!RayMayReach(placed.bound, origin, dir, limit)) continue;
     RayShapeHit h;
-    if (!IntersectRay(c->WorldShape(), origin, dir, limit, &h)) continue;
+    if (!IntersectRay(placed.shape, origin, dir, limit, &h)) continue;
     // Equal distances keep the earlier-registered collider.
     if (nearest && !(h.distance < best.distance)) continue;
     nearest = c;
@@ -167,8 +180,10 @@ int32_t PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance
     Collider* c = Participant<Collider>(entry.Handle());
     if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
       continue;
+    const Collider::PlacedShape& placed = c->placedShape();
+    if (!RayMayReach(placed.bound, origin, dir, maxDistance)) continue;
     RayShapeHit h;
-    if (!IntersectRay(c->WorldShape(), origin, dir, maxDistance, &h)) continue;
+    if (!IntersectRay(placed.shape, origin, dir, maxDistance, &h)) continue;
     hits.push_back({Ref<Collider>(c), h.distance, origin + dir * h.distance, h.normal});
   }
   std::sort(hits.begin() + static_cast<std::ptrdiff_t>(start), hits.end(),

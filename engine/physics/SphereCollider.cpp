@@ -9,6 +9,7 @@ ENGINE_REGISTER(SphereCollider, "Engine.SphereCollider")
 
 void SphereCollider::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
+  ShapeChanged();
   v.Field("m_center", center_);
   v.Field("m_radius", radius_);
 }

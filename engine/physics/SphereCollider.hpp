@@ -9,9 +9,15 @@ class SphereCollider : public Collider {
   ENGINE_OBJECT(SphereCollider, Collider)
  public:
   Vec3 center() const { return center_; }
-  void SetCenter(Vec3 center) { center_ = center; }
+  void SetCenter(Vec3 center) {
+    center_ = center;
+    ShapeChanged();
+  }
   float radius() const { return radius_; }
-  void SetRadius(float radius) { radius_ = radius; }
+  void SetRadius(float radius) {
+    radius_ = radius;
+    ShapeChanged();
+  }
 
   Shape3D WorldShape() const override;
   void Reflect(ReflectVisitor& v) override;

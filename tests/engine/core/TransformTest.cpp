@@ -1,6 +1,11 @@
 // Transform hierarchy maths and sibling order.
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <random>
+#include <vector>
+
+#include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -91,6 +96,76 @@ TEST(Transform, ActiveInHierarchyFollowsParents) {
   EXPECT_FALSE(c->activeInHierarchy());
   c->SetParent(nullptr);
   EXPECT_TRUE(c->activeInHierarchy());
+}
+
+// World poses computed afresh from the local values up the chain, without anything kept.
+Vec3 FreshPosition(const engine::Transform& t) {
+  const engine::Transform* p = t.parent();
+  return p ? p->TransformPoint(t.localPosition()) : t.localPosition();
+}
+Quat FreshRotation(const engine::Transform& t) {
+  const engine::Transform* p = t.parent();
+  return p ? FreshRotation(*p) * t.localRotation() : t.localRotation();
+}
+Vec3 FreshScale(const engine::Transform& t) {
+  const engine::Transform* p = t.parent();
+  return p ? Vec3::Scale(FreshScale(*p), t.localScale()) : t.localScale();
+}
+bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
+
+// The kept world pose must be exactly the fresh one after any mix of local edits,
+// moves to other parents (keeping the world pose or not), detaching to the root and
+// queries of some objects in between (which keep their pose while others go stale).
+TEST(Transform, KeptWorldPoseMatchesAFreshWalkThroughRandomEdits) {
+  testing_support::TestWorld tw;
+  engine::LogCapture refusals;  // moves under an object's own descendant are refused with an error
+  std::mt19937 random(7);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<engine::SceneObject*> objects;
+  for (int i = 0; i < 24; ++i)
+    objects.push_back(tw->CreateObject("O", i == 0 ? nullptr : objects[random() % objects.size()]));
+  for (int round = 0; round < 2000; ++round) {
+    engine::SceneObject* o = objects[random() % objects.size()];
+    engine::Transform* t = o->transform();
+    switch (random() % 6) {
+      case 0: t->SetLocalPosition({uniform(-5, 5), uniform(-5, 5), uniform(-5, 5)}); break;
+      case 1: t->SetLocalRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360))); break;
+      case 2: t->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)}); break;
+      case 3: t->SetPosition({uniform(-5, 5), uniform(-5, 5), uniform(-5, 5)}); break;
+      case 4: o->SetParent(objects[random() % objects.size()], random() % 2 == 0); break;  // own subtree refused
+      case 5: o->SetParent(nullptr, random() % 2 == 0); break;
+    }
+    for (engine::SceneObject* q : objects) {
+      if (random() % 3 != 0) continue;
+      const engine::Transform& qt = *q->transform();
+      const Vec3 position = qt.position(), fresh = FreshPosition(qt);
+      const Quat rotation = qt.rotation(), freshRotation = FreshRotation(qt);
+      const Vec3 scale = qt.lossyScale(), freshScale = FreshScale(qt);
+      ASSERT_TRUE(SameBits(&position, &fresh, sizeof(Vec3))) << "round " << round;
+      ASSERT_TRUE(SameBits(&rotation, &freshRotation, sizeof(Quat))) << "round " << round;
+      ASSERT_TRUE(SameBits(&scale, &freshScale, sizeof(Vec3))) << "round " << round;
+    }
+  }
+}
+
+TEST(Transform, ChangeCountMovesOnlyWhenTheWorldPoseMayHaveChanged) {
+  testing_support::TestWorld tw;
+  auto* parent = tw->CreateObject("P");
+  auto* child = tw->CreateObject("C", parent);
+  auto* other = tw->CreateObject("Other");
+  engine::Transform& t = *child->transform();
+  (void)t.position();
+  const uint64_t before = t.changeCount();
+  // The same value again, or a change elsewhere, leaves it alone.
+  t.SetLocalPosition(t.localPosition());
+  other->transform()->SetLocalPosition({1, 2, 3});
+  EXPECT_EQ(t.changeCount(), before);
+  parent->transform()->SetLocalScale({2, 2, 2});
+  EXPECT_NE(t.changeCount(), before);
+  (void)t.position();
+  const uint64_t afterScale = t.changeCount();
+  child->SetParent(other, false);
+  EXPECT_NE(t.changeCount(), afterScale);
 }
 
 }  // namespace

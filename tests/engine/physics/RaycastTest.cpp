@@ -5,10 +5,12 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "PhysicsTestObjects.hpp"
 #include "engine/physics/Physics.hpp"
+#include "engine/physics/RayIntersect.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace physics_test {
@@ -287,6 +289,57 @@ TEST(RaycastTest, ShapesFollowTheirObjectBetweenQueries) {
   EXPECT_NEAR(hit.distance, 7, 1e-4f);
   ball->transform()->SetPosition({3, 0, 8});
   EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+}
+
+// The query skips colliders by their kept bounding spheres and reuses placed shapes
+// while nothing moves; neither may change an answer. Random scenes of scaled, turned
+// and nested shapes, some moving between the rays, against every collider tested
+// exactly.
+TEST(RaycastAgainstBruteForce, SameNearestHitOnRandomScenes) {
+  testing_support::TestWorld tw;
+  std::mt19937 random(11);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto randomVec = [&](float range) { return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)}; };
+  std::vector<SceneObject*> objects;
+  std::vector<engine::Collider*> colliders;
+  for (int i = 0; i < 60; ++i) {
+    SceneObject* parent = i > 0 && random() % 3 == 0 ? objects[random() % objects.size()] : nullptr;
+    SceneObject* o = MakeObject("O" + std::to_string(i), randomVec(20), parent);
+    o->transform()->SetLocalRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360)));
+    o->transform()->SetLocalScale({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)});
+    switch (random() % 3) {
+      case 0: colliders.push_back(AddSphere(o, uniform(0.2f, 2))); break;
+      case 1: colliders.push_back(AddBox(o, {uniform(0.2f, 3), uniform(0.2f, 3), uniform(0.2f, 3)})); break;
+      case 2: colliders.push_back(AddCapsule(o, uniform(0.2f, 1), uniform(0.5f, 4), Dir::Z)); break;
+    }
+    objects.push_back(o);
+  }
+  int hits = 0;
+  for (int ray = 0; ray < 3000; ++ray) {
+    if (ray % 10 == 0) objects[random() % objects.size()]->transform()->SetLocalPosition(randomVec(20));
+    const Vec3 origin = randomVec(30);
+    Vec3 direction = randomVec(1);
+    if (direction.SqrMagnitude() < 1e-4f) continue;
+    const float limit = ray % 2 == 0 ? Physics::kInfinity : uniform(1, 40);
+    const Vec3 unit = direction.Normalized();
+    engine::Collider* expected = nullptr;
+    float expectedDistance = 0;
+    for (engine::Collider* c : colliders) {
+      engine::RayShapeHit h;
+      if (!engine::IntersectRay(c->WorldShape(), origin, unit, limit, &h)) continue;
+      if (expected && !(h.distance < expectedDistance)) continue;
+      expected = c;
+      expectedDistance = h.distance;
+    }
+    RaycastHit hit;
+    const bool found = Physics::Raycast(origin, direction, limit, &hit);
+    ASSERT_EQ(found, expected != nullptr) << "ray " << ray;
+    if (!found) continue;
+    ++hits;
+    ASSERT_EQ(hit.collider.get(), expected) << "ray " << ray;
+    ASSERT_EQ(hit.distance, expectedDistance) << "ray " << ray;
+  }
+  EXPECT_GT(hits, 100);  // the scene is dense enough for the comparison to mean something
 }
 
 }  // namespace
