@@ -4,6 +4,8 @@ from content_lib import *
 
 WHITE, DARK, PANEL = "#FFFFFF", "#1B2430", "#2E3B4E"
 GOLD, GREEN, RED, GREY = "#FFC93C", "#4CC36A", "#E5533D", "#00000099"
+# Where the level-up announcement shows, above the middle of the screen.
+LEVEL_UP_Y = 300
 
 
 def write_animations():
@@ -26,7 +28,7 @@ def write_animations():
         [{"name": "Base Layer", "defaultState": "Rest", "states": [state("Rest"), state("LevelUpIntro", "intro")]}],
         [clip("intro", 2, tracks=[
             track("Content", "localScale", [(0, (0.2, 0.2, 1)), (0.25, (1.15, 1.15, 1)), (0.4, (1, 1, 1))]),
-            track("Content", "anchoredPosition", [(0, (0, 0)), (1.2, (0, 0)), (2, (0, 220))])])]))
+            track("Content", "anchoredPosition", [(0, (0, LEVEL_UP_Y)), (1.2, (0, LEVEL_UP_Y)), (2, (0, LEVEL_UP_Y + 220))])])]))
     write_asset("Animations/UI/SpeedNeedle", "Engine.AnimatorController", controller(
         [{"name": "Base Layer", "defaultState": "ArrowLefttoRight", "states": [state("ArrowLefttoRight", "sweep")]}],
         [clip("sweep", 1, tracks=[track("", "localEulerAngles", [(0, (0, 0, 90)), (1, (0, 0, -90))])])]))
@@ -150,15 +152,18 @@ def game_screen():
 
 
 def level_up_pop_up():
+    # Dims the whole screen while it shows; nothing in it catches the pointer, so
+    # tapping goes on through it.
     return obj("LevelUpPopUp", [
         animator("popAnimator", "Animations/UI/LevelUpPopUp"),
         ui_animator("popAnim", ["LevelUpIntro"], "popAnimator"),
         comp("LevelUpPopUp", "levelUpPopUp", m_anim=ref("popAnim"), m_money=ref("popMoney"))],
-        [obj("Content", [image(color=PANEL + "E6")], [
+        [obj("Shade", [image(color="#00000055")], transform=stretch()),
+         obj("Content", [image(color=PANEL + "E6")], [
             label("Title", "popTitle", "LEVEL UP!", rect((0, 1), (1, 1), (0, -20), (0, 110), (0.5, 1)), size=80, bold=True, color=GOLD),
             label("Money", "popMoney", "+ $0", rect((0, 0), (1, 0), (0, 30), (0, 110), (0.5, 0)), size=72, bold=True)],
-            transform=stretch())],
-        transform=rect((0.5, 0.5), pos=(0, 380), size=(700, 280)))
+            transform=rect((0.5, 0.5), pos=(0, LEVEL_UP_Y), size=(700, 280)))],
+        transform=stretch())
 
 
 def closing_pop_up(name, type_name, title, body, close_method):
