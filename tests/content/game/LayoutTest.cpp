@@ -34,8 +34,6 @@ struct ScreenCase {
   int width, height;
   float dpi = 96;
   engine::Rect safe{};  // empty: the whole screen
-  // Too low for the landscape arrangement at full text size: the HUD shrinks to fit.
-  bool shrinks = false;
 };
 
 const ScreenCase kScreens[] = {
@@ -47,7 +45,8 @@ const ScreenCase kScreens[] = {
     {"tablet 3:4", 1536, 2048, 96 * 2},
     {"square", 1000, 1000},
     {"16:9 window", 1280, 720},
-    {"landscape phone with a notch", 2340, 1080, 96 * 2.75f, {132, 63, 2076, 1017}, true},
+    {"landscape phone with a notch", 2340, 1080, 96 * 2.75f, {132, 63, 2076, 1017}},
+    {"landscape phone browser 844x390 at 3x", 2532, 1170, 96 * 3, {141, 63, 2250, 1107}},
     {"16:10", 1680, 1050},
     {"21:9 monitor", 2520, 1080},
     {"back to portrait", 540, 960},
@@ -58,7 +57,7 @@ struct Stage {
   int hospitalSize;  // the stored hospital-size level
   int firstScreen;   // the screen the game starts on, in kScreens
 };
-const Stage kStages[] = {{"fresh start", 1, 0}, {"three rooms", 3, 7}, {"big hospital", 9, 10}};
+const Stage kStages[] = {{"fresh start", 1, 0}, {"three rooms", 3, 7}, {"big hospital", 9, 8}};
 
 std::string Describe(const engine::Rect& r) {
   return "[" + std::to_string(r.x) + ", " + std::to_string(r.y) + " " + std::to_string(r.width) + "x" +
@@ -181,9 +180,7 @@ struct LayoutTest : MainScene {
     const HudArrangement& a = world().FindFirstObjectOfType<HudLayout>()->arrangement();
 
     // Text keeps at least its size on a 540 x 960 window: half a dip per unit.
-    if (!s.shrinks) {
-      EXPECT_GE(a.scale, 0.5f * s.dpi / 96 - 1e-4f) << "scale " << a.scale;
-    }
+    EXPECT_GE(a.scale, 0.5f * s.dpi / 96 - 1e-4f) << "scale " << a.scale;
     for (std::size_t i = 0; i < panels.size(); ++i) {
       EXPECT_TRUE(Inside(panels[i].rect, safe)) << panels[i].name << " " << Describe(panels[i].rect) << " leaves the safe area";
       for (std::size_t j = i + 1; j < panels.size(); ++j)

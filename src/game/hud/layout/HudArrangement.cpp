@@ -19,11 +19,11 @@ constexpr float kTapHintLine = 110, kTapHintTwoLines = 150;
 constexpr float kMinDipsPerUnit = 0.5f;
 
 // Portrait: reference 1080 x 1920; at least 780 units across (three buttons with
-// their labels), landscape: reference 1920 x 1080, at least 920 units high (the
-// button column under the settings corner) and 1310 across (both columns and a
+// their labels), landscape: reference 1920 x 1080, high enough for the button
+// column under the settings corner and at least 1310 across (both columns and a
 // playfield between them).
 constexpr float kPortraitRefW = 1080, kPortraitRefH = 1920, kPortraitMinW = 780;
-constexpr float kLandscapeRefW = 1920, kLandscapeRefH = 1080, kLandscapeMinH = 920, kLandscapeMinW = 1310;
+constexpr float kLandscapeRefW = 1920, kLandscapeRefH = 1080, kLandscapeMinW = 1310;
 constexpr float kLeftColumn = 520;
 
 float ScaleFor(float safeW, float safeH, float refW, float refH, float maxScale, float pixelsPerDip) {
@@ -61,25 +61,37 @@ void ArrangePortrait(HudArrangement& a, engine::Rect safe) {
   a.playfield = {left, a.speedometre.yMax() + kGap, width, a.tapHint.y - kGap - (a.speedometre.yMax() + kGap)};
 }
 
-void ArrangeLandscape(HudArrangement& a, engine::Rect safe) {
-  const float left = safe.x + kMargin, right = safe.xMax(), top = safe.yMax(), bottom = safe.y;
+// The landscape arrangement's spacing: the regular one, and a compact one for
+// screens too low for it at full text size (a phone held sideways).
+struct LandscapeSpacing {
+  float margin, gap, buttonHeight, tapHint;
+  // The canvas height the right column needs: settings corner over three buttons.
+  float MinHeight() const { return 3 * margin + kSlot + 3 * buttonHeight + 2 * gap; }
+};
+constexpr LandscapeSpacing kRegular{kMargin, kGap, kButtonHeight, kTapHintTwoLines};
+// Two lines of the tap hint's 56-unit text need 131 units; the button labels still
+// clear each other at 190 (title, level and price lines of 44, 50 and 48).
+constexpr LandscapeSpacing kCompact{12, 10, 190, 132};
+
+void ArrangeLandscape(HudArrangement& a, engine::Rect safe, const LandscapeSpacing& sp) {
+  const float left = safe.x + sp.margin, right = safe.xMax(), top = safe.yMax(), bottom = safe.y;
   const float column = left + kLeftColumn / 2;
-  a.bank = {left, top - kMargin - kBankHeight, kLeftColumn, kBankHeight};
-  a.xpBar = {left, a.bank.y - kMargin - kXpHeight, kLeftColumn, kXpHeight};
-  a.levelUp = {column - kLevelUpWidth / 2, a.xpBar.y - kMargin - kLevelUpHeight, kLevelUpWidth, kLevelUpHeight};
-  a.tapHint = {left, a.levelUp.y - kMargin - kTapHintTwoLines, kLeftColumn, kTapHintTwoLines};
-  a.speedometre = {column - kSpeedWidth / 2, bottom + kMargin, kSpeedWidth, kSpeedHeight};
-  a.settingsSlot = {right - kMargin - kSlot, top - kMargin - kSlot, kSlot, kSlot};
+  a.bank = {left, top - sp.margin - kBankHeight, kLeftColumn, kBankHeight};
+  a.xpBar = {left, a.bank.y - sp.margin - kXpHeight, kLeftColumn, kXpHeight};
+  a.levelUp = {column - kLevelUpWidth / 2, a.xpBar.y - sp.margin - kLevelUpHeight, kLevelUpWidth, kLevelUpHeight};
+  a.tapHint = {left, a.levelUp.y - sp.margin - sp.tapHint, kLeftColumn, sp.tapHint};
+  a.speedometre = {column - kSpeedWidth / 2, bottom + sp.margin, kSpeedWidth, kSpeedHeight};
+  a.settingsSlot = {right - sp.margin - kSlot, top - sp.margin - kSlot, kSlot, kSlot};
 
   // Bottom to top: speed, price, hospital size; each hint on its button's left.
-  const float buttonX = right - kMargin - kButtonWidth;
+  const float buttonX = right - sp.margin - kButtonWidth;
   for (int i = 0; i < HudArrangement::kButtons; ++i) {
-    const float y = bottom + kMargin + static_cast<float>(HudArrangement::kButtons - 1 - i) * (kButtonHeight + kGap);
-    a.buttons[i] = {buttonX, y, kButtonWidth, kButtonHeight};
-    a.hints[i] = {buttonX - 8 - kHintWidth, y + (kButtonHeight - kHintHeight) / 2, kHintWidth, kHintHeight};
+    const float y = bottom + sp.margin + static_cast<float>(HudArrangement::kButtons - 1 - i) * (sp.buttonHeight + sp.gap);
+    a.buttons[i] = {buttonX, y, kButtonWidth, sp.buttonHeight};
+    a.hints[i] = {buttonX - 8 - kHintWidth, y + (sp.buttonHeight - kHintHeight) / 2, kHintWidth, kHintHeight};
   }
-  const float fieldLeft = left + kLeftColumn + kGap;
-  a.playfield = {fieldLeft, bottom, a.hints[0].x - kGap - fieldLeft, safe.height};
+  const float fieldLeft = left + kLeftColumn + sp.gap;
+  a.playfield = {fieldLeft, bottom, a.hints[0].x - sp.gap - fieldLeft, safe.height};
 }
 
 }  // namespace
@@ -89,16 +101,21 @@ HudArrangement HudArrangement::For(float screenWidth, float screenHeight, engine
   if (!(safe.width > 0) || !(safe.height > 0)) safe = {0, 0, std::max(screenWidth, 1.0f), std::max(screenHeight, 1.0f)};
   if (!(pixelsPerDip > 0)) pixelsPerDip = 1;
   a.shape = safe.width >= kLandscapeFrom * safe.height ? Shape::Landscape : Shape::Portrait;
-  if (a.shape == Shape::Portrait)
+  const LandscapeSpacing* spacing = &kRegular;
+  if (a.shape == Shape::Portrait) {
     a.scale = ScaleFor(safe.width, safe.height, kPortraitRefW, kPortraitRefH, safe.width / kPortraitMinW, pixelsPerDip);
-  else
+  } else {
+    // Compact when the regular spacing would need smaller text.
+    const float wanted = ScaleFor(safe.width, safe.height, kLandscapeRefW, kLandscapeRefH, 1e9f, pixelsPerDip);
+    if (safe.height / wanted < kRegular.MinHeight()) spacing = &kCompact;
     a.scale = ScaleFor(safe.width, safe.height, kLandscapeRefW, kLandscapeRefH,
-                       std::min(safe.height / kLandscapeMinH, safe.width / kLandscapeMinW), pixelsPerDip);
+                       std::min(safe.height / spacing->MinHeight(), safe.width / kLandscapeMinW), pixelsPerDip);
+  }
   const engine::Rect units{safe.x / a.scale, safe.y / a.scale, safe.width / a.scale, safe.height / a.scale};
   if (a.shape == Shape::Portrait)
     ArrangePortrait(a, units);
   else
-    ArrangeLandscape(a, units);
+    ArrangeLandscape(a, units, *spacing);
   a.playfield = Pixels(a.playfield, a.scale);
   return a;
 }
