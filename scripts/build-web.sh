@@ -75,6 +75,8 @@ mkdir -p "$site"
 cp "$cmake_dir/app/web/hospital_web.html" "$site/index.html"
 cp "$cmake_dir/app/web/hospital_web.js" "$cmake_dir/app/web/hospital_web.wasm" \
    "$cmake_dir/app/web/hospital_web.data" "$site/"
+# The page's icons (tools/icons/make_icons.py draws them into web/icons).
+cp "$root/web/icons/icon-32.png" "$root/web/icons/icon-180.png" "$site/"
 
 total=0
 for f in "$site"/*; do

@@ -37,7 +37,17 @@ struct ViewSetup {
 struct LightSetup {
   Vec3 direction{0.3f, -0.8f, 0.5f};  // the way the light travels, unit length
   Color color{0.8f, 0.8f, 0.8f, 1.0f};
+  // Sky light from above and bounced light from below: a face gets the mix by how
+  // far it turns up, so the shapes keep their form out of the sun.
   Color ambient{0.45f, 0.45f, 0.47f, 1.0f};
+  Color groundAmbient{0.45f, 0.45f, 0.47f, 1.0f};
+};
+
+// A pattern laid over a mesh's colour in world space (one cell per world unit).
+enum class SurfacePattern : int32_t {
+  None = 0,
+  Tiles = 1,   // floor tiles: a faint checker with grout lines
+  Stripes = 2  // diagonal warning stripes: ground that is still to be built on
 };
 
 struct MeshDraw {
@@ -48,10 +58,12 @@ struct MeshDraw {
   Color color;
   bool lit = true;
   bool transparent = false;
+  SurfacePattern pattern = SurfacePattern::None;
 };
 
-// Effects (particles, lines): unlit triangles, blended over the scene. `disc` 1 makes
-// the fragment a soft round dot over the quad's uv square, 0 fills it.
+// Effects (shadows, dots, particles, lines): unlit triangles, blended over the scene.
+// `disc` says what fills the quad's uv square: 0 all of it, 1 a soft round dot
+// (particles), 2 a round dot with a crisp edge, 3 a blob fading from its middle out.
 struct EffectVertex {
   Vec3 position;
   Vec2 uv;

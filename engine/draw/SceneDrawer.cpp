@@ -6,7 +6,9 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/draw/RenderDevice.hpp"
+#include "engine/render/BlobShadow.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/render/DotRenderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshFilter.hpp"
@@ -41,6 +43,14 @@ void PushQuad(std::vector<EffectVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Co
   out.insert(out.end(), {va, vb, vc, va, vc, vd});
 }
 
+SurfacePattern PatternOf(const Material* material) {
+  if (!material) return SurfacePattern::None;
+  const std::string& shader = material->shader();
+  if (shader == "Tiles") return SurfacePattern::Tiles;
+  if (shader == "Stripes") return SurfacePattern::Stripes;
+  return SurfacePattern::None;
+}
+
 }  // namespace
 
 LightSetup SceneDrawer::LightOf(const RenderRegistry& registry) {
@@ -53,6 +63,7 @@ LightSetup SceneDrawer::LightOf(const RenderRegistry& registry) {
   const float i = std::max(light.intensity(), 0.0f);
   setup.color = {c.r * i, c.g * i, c.b * i, 1};
   setup.ambient = light.ambientColor();
+  setup.groundAmbient = light.groundColor();
   return setup;
 }
 
@@ -92,6 +103,9 @@ void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSe
   CollectMeshes(camera, registry);
   if (!draws_.empty()) device.DrawMeshes(view, light, draws_);
   effects_.clear();
+  // Shadows first: they lie on the floor, under everything else that blends.
+  BuildShadows(camera, registry);
+  BuildDots(camera, registry);
   BuildParticles(camera, registry);
   BuildLines(camera, registry);
   if (!effects_.empty()) device.DrawEffects(view, effects_);
@@ -111,6 +125,7 @@ void SceneDrawer::CollectMeshes(const Camera& camera, RenderRegistry& registry) 
     d.model = r->transform()->localToWorldMatrix();
     d.color = material ? material->color() : Color::White();
     d.lit = !material || material->shader() != "Unlit";
+    d.pattern = PatternOf(material);
     d.transparent = d.color.a < 0.999f;
     if (d.color.a <= 0) continue;
     if (d.transparent)
@@ -121,6 +136,43 @@ void SceneDrawer::CollectMeshes(const Camera& camera, RenderRegistry& registry) 
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
   for (const Transparent& t : transparent_) draws_.push_back(t.draw);
+}
+
+void SceneDrawer::BuildShadows(const Camera& camera, RenderRegistry& registry) {
+  for (BlobShadow* shadow : registry.blobShadows()) {
+    if (!OnVisibleLayer(camera, *shadow) || shadow->opacity() <= 0) continue;
+    const Transform* t = shadow->transform();
+    const Vec3 scale = t->lossyScale();
+    // Flat on the ground, its long axis along the object's heading.
+    Vec3 along = t->forward();
+    along.y = 0;
+    along = along.SqrMagnitude() > 1e-8f ? along.Normalized() : Vec3::Forward();
+    const Vec3 across{along.z, 0, -along.x};
+    const Vec2 size = shadow->size();
+    const Vec3 dx = across * (size.x * std::abs(scale.x) * 0.5f);
+    const Vec3 dz = along * (size.y * std::abs(scale.z) * 0.5f);
+    Vec3 centre = t->position();
+    centre.y = shadow->groundHeight();
+    const Color c{0, 0, 0, std::min(shadow->opacity(), 1.0f)};
+    PushQuad(effects_, centre - dx - dz, centre + dx - dz, centre + dx + dz, centre - dx + dz, c, c, 3);
+  }
+}
+
+void SceneDrawer::BuildDots(const Camera& camera, RenderRegistry& registry) {
+  const Quat rotation = camera.transform()->rotation();
+  const Vec3 right = rotation * Vec3::Right(), up = rotation * Vec3::Up();
+  const Vec3 eye = camera.transform()->position(), forward = camera.transform()->forward();
+  for (DotRenderer* dot : registry.dots()) {
+    if (!OnVisibleLayer(camera, *dot) || dot->color().a <= 0) continue;
+    const Transform* t = dot->transform();
+    const float h = dot->diameter() * std::abs(t->lossyScale().x) * 0.5f;
+    if (h <= 0) continue;
+    // Pulled a radius towards the eye, so a dot on a curved surface is not cut by it.
+    const Vec3 toEye = camera.orthographic() ? -forward : (eye - t->position()).Normalized();
+    const Vec3 p = t->position() + toEye * h, dx = right * h, dy = up * h;
+    const Color c = dot->color();
+    PushQuad(effects_, p - dx - dy, p + dx - dy, p + dx + dy, p - dx + dy, c, c, 2);
+  }
 }
 
 void SceneDrawer::BuildParticles(const Camera& camera, RenderRegistry& registry) {

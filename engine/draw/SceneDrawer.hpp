@@ -3,7 +3,8 @@
 // (equal depths in the order they were enabled) into its pixel rectangle, cleared as
 // its clear flags say; in it the mesh renderers on layers the camera's culling mask
 // takes (opaque ones first, then transparent ones from far to near), lit by the
-// first enabled light (or a default), then particles as quads facing the camera and
+// first enabled light (or a default), then the effects, blended over them: blob
+// shadows flat on the ground, dots and particles as quads facing the camera, and
 // line renderers as ribbons facing it with their width curve. Lists are reused.
 #include <vector>
 
@@ -31,6 +32,8 @@ class SceneDrawer {
 
   void DrawCamera(RenderDevice& device, Camera& camera, const LightSetup& light, RenderRegistry& registry);
   void CollectMeshes(const Camera& camera, RenderRegistry& registry);
+  void BuildShadows(const Camera& camera, RenderRegistry& registry);
+  void BuildDots(const Camera& camera, RenderRegistry& registry);
   void BuildParticles(const Camera& camera, RenderRegistry& registry);
   void BuildLines(const Camera& camera, RenderRegistry& registry);
 

@@ -191,6 +191,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
   glUniform3f(meshProgram_.toLight, toLight.x, toLight.y, toLight.z);
   glUniform3f(meshProgram_.lightColor, light.color.r, light.color.g, light.color.b);
   glUniform3f(meshProgram_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform3f(meshProgram_.groundAmbient, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
 
   bool blending = false;
   for (const MeshDraw& d : draws) {
@@ -214,6 +215,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
     glUniformMatrix3fv(meshProgram_.normalMatrix, 1, GL_FALSE, normal);
     glUniform4f(meshProgram_.color, d.color.r, d.color.g, d.color.b, d.color.a);
     glUniform1f(meshProgram_.lit, d.lit ? 1.0f : 0.0f);
+    glUniform1f(meshProgram_.pattern, static_cast<float>(d.pattern));
     glBindVertexArray(gpu->vao);
     glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
     ++drawCalls_;

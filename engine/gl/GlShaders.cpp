@@ -19,28 +19,53 @@ uniform mat4 u_model;
 uniform mat4 u_viewProjection;
 uniform mat3 u_normalMatrix;
 out vec3 v_normal;
+out highp vec3 v_world;
 void main() {
   v_normal = u_normalMatrix * a_normal;
-  gl_Position = u_viewProjection * (u_model * vec4(a_position, 1.0));
+  vec4 world = u_model * vec4(a_position, 1.0);
+  v_world = world.xyz;
+  gl_Position = u_viewProjection * world;
 }
 )";
 
-// Lambert light plus an ambient that is a little brighter on faces turned upwards,
-// so sides facing away from the sun still show their shape.
+// A sun whose light wraps a little round the terminator (soft, toy-like shading),
+// plus a hemisphere ambient: sky colour on faces turned up, ground colour on faces
+// turned down. Patterns are laid in world space, one cell per world unit.
 const char* kMeshFragment = R"(
 in vec3 v_normal;
+in highp vec3 v_world;
 uniform vec4 u_color;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
+uniform vec3 u_groundAmbient;
 uniform float u_lit;
+uniform float u_pattern;
 layout(location = 0) out vec4 o_color;
+vec3 Tiles(vec3 base) {
+  highp vec2 cell = floor(v_world.xz);
+  float checker = mod(cell.x + cell.y, 2.0);
+  highp vec2 f = abs(fract(v_world.xz) - 0.5);
+  float edge = max(f.x, f.y);
+  float aa = fwidth(edge);
+  float grout = smoothstep(0.48 - aa, 0.48 + aa, edge);
+  return base * (1.0 - 0.05 * checker) * (1.0 - 0.12 * grout);
+}
+vec3 Stripes(vec3 base) {
+  highp float u = fract((v_world.x + v_world.z) * 0.5);
+  float w = fwidth(u) + 0.01;
+  float band = smoothstep(0.5 - w, 0.5 + w, u) * (1.0 - smoothstep(1.0 - w, 1.0, u)) + 1.0 - smoothstep(0.0, w, u);
+  return mix(base, vec3(0.98, 0.82, 0.36), 0.55 * clamp(band, 0.0, 1.0));
+}
 void main() {
   vec3 n = normalize(v_normal);
-  float diffuse = max(dot(n, u_toLight), 0.0);
-  vec3 ambient = u_ambient * (0.85 + 0.15 * n.y);
+  float diffuse = max((dot(n, u_toLight) + 0.2) / 1.2, 0.0);
+  vec3 ambient = mix(u_groundAmbient, u_ambient, 0.5 + 0.5 * n.y);
   vec3 light = mix(vec3(1.0), ambient + u_lightColor * diffuse, u_lit);
-  o_color = vec4(u_color.rgb * light, u_color.a);
+  vec3 base = u_color.rgb;
+  if (u_pattern > 1.5) base = Stripes(base);
+  else if (u_pattern > 0.5) base = Tiles(base);
+  o_color = vec4(base * light, u_color.a);
 }
 )";
 
@@ -68,7 +93,10 @@ in float v_disc;
 layout(location = 0) out vec4 o_color;
 void main() {
   float d = length(v_uv - vec2(0.5)) * 2.0;
-  float shape = mix(1.0, 1.0 - smoothstep(0.55, 1.0, d), v_disc);
+  float shape = 1.0;
+  if (v_disc > 2.5) shape = (1.0 - smoothstep(0.15, 1.0, d)) * (1.0 - 0.3 * smoothstep(0.0, 0.5, d));
+  else if (v_disc > 1.5) shape = 1.0 - smoothstep(1.0 - 2.0 * fwidth(d), 1.0, d);
+  else if (v_disc > 0.5) shape = 1.0 - smoothstep(0.55, 1.0, d);
   float alpha = v_color.a * shape;
   if (alpha <= 0.004) discard;
   o_color = vec4(v_color.rgb, alpha);
@@ -174,6 +202,8 @@ bool BuildMeshProgram(GlFlavor flavor, MeshProgram& out, std::string* error) {
   out.toLight = glGetUniformLocation(out.id, "u_toLight");
   out.lightColor = glGetUniformLocation(out.id, "u_lightColor");
   out.ambient = glGetUniformLocation(out.id, "u_ambient");
+  out.groundAmbient = glGetUniformLocation(out.id, "u_groundAmbient");
+  out.pattern = glGetUniformLocation(out.id, "u_pattern");
   out.lit = glGetUniformLocation(out.id, "u_lit");
   return true;
 }

@@ -11,7 +11,7 @@ enum class GlFlavor { Desktop, Es };
 struct MeshProgram {
   uint32_t id = 0;
   int32_t model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
-  int32_t toLight = -1, lightColor = -1, ambient = -1, lit = -1;
+  int32_t toLight = -1, lightColor = -1, ambient = -1, groundAmbient = -1, lit = -1, pattern = -1;
 };
 
 struct EffectProgram {

@@ -25,6 +25,7 @@ void Light::Reflect(ReflectVisitor& v) {
   v.Field("m_color", m_color);
   v.Field("m_intensity", m_intensity);
   v.Field("m_ambientColor", m_ambientColor);
+  v.Field("m_groundColor", m_groundColor);
 }
 
 }  // namespace engine

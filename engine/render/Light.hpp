@@ -1,10 +1,11 @@
 #pragma once
 // The scene's sun: a directional light shining along its object's forward (+Z),
-// with a colour scaled by an intensity, plus the ambient colour every surface gets
-// regardless of its facing. The renderer uses the first enabled light (in the
+// with a colour scaled by an intensity, plus the ambient light every surface gets
+// regardless of the sun: the sky's colour on faces turned up, the ground's on faces
+// turned down, and a blend of the two in between. The renderer uses the first enabled light (in the
 // order lights were enabled); with none it uses a soft default from above.
 // JSON: {"type": "Engine.Light", "fields": {"m_color": "#FFF4E0", "m_intensity": 1,
-//        "m_ambientColor": "#6B7280"}}
+//        "m_ambientColor": "#6B7280", "m_groundColor": "#474750"}}
 #include "engine/core/Behaviour.hpp"
 
 namespace engine {
@@ -18,6 +19,8 @@ class Light : public Behaviour {
   void SetIntensity(float i) { m_intensity = i; }
   Color ambientColor() const { return m_ambientColor; }
   void SetAmbientColor(Color c) { m_ambientColor = c; }
+  Color groundColor() const { return m_groundColor; }
+  void SetGroundColor(Color c) { m_groundColor = c; }
   // World-space direction the light travels in.
   Vec3 direction() const;
 
@@ -29,6 +32,7 @@ class Light : public Behaviour {
   Color m_color = Color::White();
   float m_intensity = 1.0f;
   Color m_ambientColor{0.4f, 0.4f, 0.42f, 1.0f};
+  Color m_groundColor{0.28f, 0.28f, 0.3f, 1.0f};
 };
 
 }  // namespace engine

@@ -1,6 +1,6 @@
 """The one game scene: start-up first, then everything it activates in order."""
 from content_lib import *
-from build_world import EXIT_GATE, QUEUE_FRONT, SPECIALTY_COLOURS, shape
+from build_world import BUILDING_Y, EXIT_GATE, FRONT_WALL_Z, QUEUE_FRONT, SPECIALTY_COLOURS, shape
 
 # Start-up activates these, in this order, once every service exists.
 EXECUTION_ORDER = ["eventSystem", "mainCamera", "canvas", "bank", "screenManager", "upgradeManager",
@@ -61,7 +61,7 @@ def queue_line(spawn_z):
     """The walkway the line stands on, from where patients appear up to the front, between rope posts."""
     fx, _, fz = QUEUE_FRONT
     length = fz - spawn_z
-    parts = [shape("Walkway", "Plane", (fx, 0.004, spawn_z + length / 2), "Materials/QueueLine", m_size=[1.6, 1, length]),
+    parts = [shape("Walkway", "Plane", (fx, BUILDING_Y, spawn_z + length / 2), "Materials/QueueLine", m_size=[1.6, 1, length]),
              shape("Front mark", "Box", (fx, 0.03, fz + 0.2), "Materials/QueuePost", m_size=[1.8, 0.05, 0.2])]
     for i in range(int(length // 3) + 1):
         for side in (-1, 1):
@@ -71,11 +71,31 @@ def queue_line(spawn_z):
 
 
 def exit_door():
+    """A green door frame in the building's right wall with a sign pointing out."""
     x, _, z = EXIT_GATE
     return obj("Exit door", children=[
         shape("Post", "Box", (x, 1.2, z - 1.8), "Materials/ExitDoor", m_size=[0.35, 2.4, 0.35]),
         shape("Post", "Box", (x, 1.2, z + 1.8), "Materials/ExitDoor", m_size=[0.35, 2.4, 0.35]),
-        shape("Lintel", "Box", (x, 2.5, z), "Materials/ExitDoor", m_size=[0.45, 0.4, 3.95])])
+        shape("Lintel", "Box", (x, 2.5, z), "Materials/ExitDoor", m_size=[0.45, 0.4, 3.95]),
+        shape("Sign", "Box", (x, 3.15, z), "Materials/ExitDoor", m_size=[2.2, 0.9, 0.15]),
+        shape("Arrow", "Box", (x - 0.15, 3.15, z - 0.09), "Materials/Sign", m_size=[1.1, 0.18, 0.05]),
+        shape("Arrow head", "Box", (x + 0.3, 3.3, z - 0.09), "Materials/Sign", (0, 0, -45), m_size=[0.5, 0.16, 0.05]),
+        shape("Arrow head", "Box", (x + 0.3, 3.0, z - 0.09), "Materials/Sign", (0, 0, 45), m_size=[0.5, 0.16, 0.05])])
+
+
+def entrance():
+    """The doorway in the building's front wall where the queue walks in: two pillars
+    and, beside them, the hospital cross on a pole. Nothing spans the doorway, so
+    no part of the line is hidden from the camera above."""
+    x, z = QUEUE_FRONT[0], FRONT_WALL_Z
+    sx = x - 2.6
+    return obj("Entrance", children=[
+        shape("Pillar", "Box", (x - 1.4, 0.8, z), "Materials/Entrance", m_size=[0.4, 1.6, 0.4]),
+        shape("Pillar", "Box", (x + 1.4, 0.8, z), "Materials/Entrance", m_size=[0.4, 1.6, 0.4]),
+        shape("Sign pole", "Cylinder", (sx, 1.1, z - 0.3), "Materials/Machine", m_radius=0.07, m_height=2.2, m_segments=6),
+        shape("Sign", "Box", (sx, 2.55, z - 0.3), "Materials/Sign", m_size=[1.2, 1.1, 0.15]),
+        shape("Cross", "Box", (sx, 2.55, z - 0.39), "Materials/Cross", m_size=[0.8, 0.26, 0.05]),
+        shape("Cross", "Box", (sx, 2.55, z - 0.39), "Materials/Cross", m_size=[0.26, 0.8, 0.05])])
 
 
 def scene():
@@ -99,7 +119,9 @@ def scene():
             comp("CameraFit", m_smallMin=list(SMALL_PLAYFIELD[0]), m_smallMax=list(SMALL_PLAYFIELD[1]),
                  m_bigMin=list(BIG_PLAYFIELD[0]), m_bigMax=list(BIG_PLAYFIELD[1]))],
             ident="mainCamera", transform=place(SMALL_VIEW, (60, 0, 0)))),
-        obj("Sun", [comp("Engine.Light", m_color=[1, 0.97, 0.9, 1], m_intensity=1, m_ambientColor=[0.4, 0.42, 0.45, 1])],
+        # A warm sun, a cool sky and warm light bounced off the grass.
+        obj("Sun", [comp("Engine.Light", m_color=[1, 0.95, 0.86, 1], m_intensity=0.72,
+                         m_ambientColor=[0.44, 0.47, 0.55, 1], m_groundColor=[0.32, 0.3, 0.26, 1])],
             transform=place((0, 20, 0), (50, -30, 0))),
         inactive(obj("Canvas", [
             comp("UI.Canvas", "canvasComponent"),
@@ -128,6 +150,7 @@ def scene():
                      [obj("Spawn point", ident="spawnPoint", transform=place((0, 0, SPAWN_Z)))],
                      ident="queue")),
         queue_line(SPAWN_Z),
+        entrance(),
         exit_door(),
         {"template": "Prefabs/Hospital/SmallHospital", "name": "Small hospital", "id": "smallHospital", "active": False},
         inactive(obj("Hospital exit", [

@@ -145,16 +145,20 @@ def button(ident, target, method):
     return comp("UI.Button", ident, onClick={"calls": [{"target": ref(target), "method": method}]})
 
 
-def write_png(relative, width, height, pixel):
-    """An RGBA PNG under the content root; `pixel(x, y)` gives (r, g, b, a) bytes, rows from the top."""
+def encode_png(width, height, pixel):
+    """The bytes of an RGBA PNG; `pixel(x, y)` gives (r, g, b, a) bytes, rows from the top."""
     rows = b"".join(b"\0" + b"".join(bytes(pixel(x, y)) for x in range(width)) for y in range(height))
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
-           + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0))
+            + chunk(b"IDAT", zlib.compress(rows, 9)) + chunk(b"IEND", b""))
+
+
+def write_png(relative, width, height, pixel):
+    """An RGBA PNG under the content root (see encode_png)."""
     path = os.path.join(ROOT, relative)
     os.makedirs(os.path.dirname(path), exist_ok=True)
     with open(path, "wb") as f:
-        f.write(png)
+        f.write(encode_png(width, height, pixel))

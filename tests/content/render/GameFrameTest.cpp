@@ -1,15 +1,21 @@
 // The game as a player sees it at a few points of the story, drawn through OpenGL
 // at a phone's size: something is drawn, the HUD's labels show in their colours,
-// every open room's doctor wears its specialty's colour, and the big hospital looks
-// different from the small one. Properties, not golden pictures: drivers differ.
+// every open room's doctor wears its specialty's colour, standing characters cast a
+// shadow on the floor, and the big hospital looks different from the small one.
+// Properties, not golden pictures: drivers differ.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <set>
 #include <string>
 
+#include "engine/core/World.hpp"
+#include "engine/render/BlobShadow.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/storage/SettingsStore.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "src/game/hospital/HospitalRoster.hpp"
+#include "src/game/hospital/Patient.hpp"
 #include "tests/content/render/RenderedGame.hpp"
 
 namespace render_tests {
@@ -80,6 +86,47 @@ TEST_F(GameFrameTest, AFreshStartShowsTheHospitalAndEveryHudLabelInItsColour) {
 
   for (const char* path : kHudLabels) ExpectReadable(frame, path);
   ExpectEveryDoctorInItsColour(frame, 1);
+}
+
+// The same frame drawn with and without the blob shadows: around the feet of the
+// doctor and of the patient waiting at the front of the line the floor is darker
+// with them, and nowhere in the picture does a shadow make anything lighter.
+TEST_F(GameFrameTest, StandingCharactersCastAShadowDarkerThanTheFloor) {
+  Start(kSettle);
+  std::vector<engine::SceneObject*> standing;
+  for (Doctor* doctor : OpenRoomDoctors()) standing.push_back(doctor->sceneObject());
+  Patient* front = nullptr;
+  for (Patient* patient : world().FindObjectsOfType<Patient>())
+    if (patient->queuing() && !patient->moving() &&
+        (!front || patient->transform()->position().z > front->transform()->position().z))
+      front = patient;
+  ASSERT_NE(front, nullptr) << "nobody waits in line";
+  standing.push_back(front->sceneObject());
+  // The world alone: the first-time hint lies over the front of the line.
+  for (engine::Canvas* canvas : world().FindObjectsOfType<engine::Canvas>()) canvas->SetEnabled(false);
+
+  const engine::RgbaImage shaded = Draw();
+  for (engine::BlobShadow* shadow : world().FindObjectsOfType<engine::BlobShadow>()) shadow->SetEnabled(false);
+  const engine::RgbaImage& plain = Draw();
+
+  auto brightness = [](Pixel p) { return p[0] + p[1] + p[2]; };
+  int lighter = 0;
+  for (int y = 0; y < kHeight; ++y)
+    for (int x = 0; x < kWidth; ++x)
+      if (brightness(shaded.AtScreen(x, y)) > brightness(plain.AtScreen(x, y)) + 6) ++lighter;
+  EXPECT_EQ(lighter, 0);
+
+  engine::Camera* camera = world().FindFirstObjectOfType<engine::Camera>();
+  for (engine::SceneObject* character : standing) {
+    const engine::Vec3 feet = camera->WorldToScreenPoint(character->transform()->position());
+    int darker = 0;
+    for (int y = static_cast<int>(feet.y) - 8; y <= static_cast<int>(feet.y) + 8; ++y)
+      for (int x = static_cast<int>(feet.x) - 8; x <= static_cast<int>(feet.x) + 8; ++x)
+        if (x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
+            brightness(shaded.AtScreen(x, y)) + 24 < brightness(plain.AtScreen(x, y)))
+          ++darker;
+    EXPECT_GE(darker, 6) << character->Path() << " casts no visible shadow at " << feet.x << ", " << feet.y;
+  }
 }
 
 TEST_F(GameFrameTest, SeveralOpenRoomsEachShowTheirDoctorInItsSpecialtyColour) {

@@ -1,12 +1,15 @@
 // What the 3D pass submits: cameras in depth order with their rectangles and clears,
-// layers, opaque before transparent, per-renderer colours, the light, particle quads
-// facing the camera and line ribbons following their width curve.
+// layers, opaque before transparent, per-renderer colours, the light, surface
+// patterns, blob shadows flat on the ground, dots and particle quads facing the
+// camera and line ribbons following their width curve.
 #include "engine/draw/SceneDrawer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
+#include "engine/render/BlobShadow.hpp"
+#include "engine/render/DotRenderer.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -128,6 +131,88 @@ TEST_F(SceneDrawerTest, TheFirstLightLightsTheFrameElseADefault) {
   EXPECT_NEAR(l.direction.y, -1.0f, 1e-5);
   EXPECT_EQ(l.color, (Color{2, 1, 0.5f, 1}));
   EXPECT_EQ(l.ambient, (Color{0.1f, 0.2f, 0.3f, 1}));
+}
+
+TEST_F(SceneDrawerTest, MaterialShaderNamesPickTheSurfacePattern) {
+  MakeCamera();
+  const struct {
+    const char* shader;
+    engine::SurfacePattern pattern;
+    bool lit;
+  } cases[] = {
+      {"Standard", engine::SurfacePattern::None, true},
+      {"Tiles", engine::SurfacePattern::Tiles, true},
+      {"Stripes", engine::SurfacePattern::Stripes, true},
+      {"Unlit", engine::SurfacePattern::None, false},
+  };
+  for (const auto& c : cases) MakeBox({0, 0, 0}, {1, 1, 1, 1})->material()->SetShader(c.shader);
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.meshes.at(0).draws.size(), std::size(cases));
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    EXPECT_EQ(device.meshes[0].draws[i].pattern, cases[i].pattern) << cases[i].shader;
+    EXPECT_EQ(device.meshes[0].draws[i].lit, cases[i].lit) << cases[i].shader;
+  }
+}
+
+// A shadow lies flat at its ground height under the object however high the object
+// is, long along its heading and scaled with it; it comes before the other effects.
+TEST_F(SceneDrawerTest, BlobShadowsLieOnTheGroundAlongTheHeadingBeforeOtherEffects) {
+  MakeCamera({0, 10, -10})->transform()->LookAt({0, 0, 0});
+  engine::SceneObject* o = engine::SceneObject::Create("Walker");
+  o->transform()->SetPosition({2, 1.5f, 3});
+  o->transform()->SetRotation(engine::Quat::Euler(0, 90, 0));  // heading +X
+  o->transform()->SetLocalScale({2, 1, 2});
+  auto* shadow = o->AddComponent<engine::BlobShadow>();
+  shadow->SetSize({1, 3});
+  shadow->SetOpacity(0.4f);
+  engine::SceneObject::Create("Eye")->AddComponent<engine::DotRenderer>();
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.effects.size(), 1u);
+  const auto& v = device.effects[0].vertices;
+  ASSERT_EQ(v.size(), 2u * 6u);
+  float minX = 1e9f, maxX = -1e9f, minZ = 1e9f, maxZ = -1e9f;
+  for (std::size_t i = 0; i < 6; ++i) {
+    EXPECT_NEAR(v[i].position.y, shadow->groundHeight(), 1e-5);
+    EXPECT_EQ(v[i].disc, 3.0f);
+    EXPECT_EQ(v[i].color, (Color{0, 0, 0, 0.4f}));
+    minX = std::min(minX, v[i].position.x), maxX = std::max(maxX, v[i].position.x);
+    minZ = std::min(minZ, v[i].position.z), maxZ = std::max(maxZ, v[i].position.z);
+  }
+  EXPECT_NEAR(maxX - minX, 6.0f, 1e-4);  // 3 along the heading, x 2
+  EXPECT_NEAR(maxZ - minZ, 2.0f, 1e-4);  // 1 across it, x 2
+  EXPECT_NEAR((minX + maxX) / 2, 2.0f, 1e-4);
+  EXPECT_NEAR((minZ + maxZ) / 2, 3.0f, 1e-4);
+  EXPECT_EQ(v[6].disc, 2.0f);  // then the dot
+}
+
+// A dot faces the camera, centred on its object, its diameter grown with the
+// object's scale (a child of a scaled head); a see-through colour hides none.
+TEST_F(SceneDrawerTest, DotsFaceTheCameraAndGrowWithTheirObject) {
+  auto* camera = MakeCamera({3, 4, -10});
+  camera->transform()->LookAt({0, 0, 0});
+  engine::SceneObject* head = engine::SceneObject::Create("Head");
+  head->transform()->SetLocalScale({2, 2, 2});
+  engine::SceneObject* eye = engine::SceneObject::Create("Eye");
+  eye->transform()->SetParent(head->transform(), false);
+  eye->transform()->SetLocalPosition({0.1f, 0, 0.3f});
+  auto* dot = eye->AddComponent<engine::DotRenderer>();
+  dot->SetDiameter(0.1f);
+  dot->SetColor({0, 0, 0, 1});
+  engine::SceneObject::Create("Hidden")->AddComponent<engine::DotRenderer>()->SetColor({0, 0, 0, 0});
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.effects.size(), 1u);
+  const auto& v = device.effects[0].vertices;
+  ASSERT_EQ(v.size(), 6u);
+  const Vec3 e1 = v[1].position - v[0].position, e2 = v[2].position - v[0].position;
+  EXPECT_NEAR(std::fabs(Vec3::Dot(Vec3::Cross(e1, e2).Normalized(), camera->transform()->forward())), 1.0f, 1e-4);
+  EXPECT_NEAR(e1.Magnitude(), 0.2f, 1e-4);
+  // On the line from the object to the camera, one radius nearer.
+  const Vec3 centre = (v[0].position + v[2].position) * 0.5f;
+  const Vec3 toCamera = (camera->transform()->position() - eye->transform()->position()).Normalized();
+  EXPECT_NEAR((centre - (eye->transform()->position() + toCamera * 0.1f)).Magnitude(), 0.0f, 1e-4);
 }
 
 TEST_F(SceneDrawerTest, ParticlesAreQuadsFacingTheCamera) {
