@@ -117,8 +117,14 @@ struct LayoutTest : MainScene {
     Hospital* hospital = world().FindFirstObjectOfType<Hospital>();
     EXPECT_NE(hospital, nullptr);
     if (!hospital) return points;
+    // The grounds (grass, trees, planters, paths) are scenery round the playfield and may run off screen.
+    auto scenery = [](const engine::SceneObject* o) {
+      for (; o; o = o->parent())
+        if (o->name() == "Grounds") return true;
+      return false;
+    };
     for (auto* r : hospital->sceneObject()->GetComponentsInChildren<engine::Renderer>())
-      if (r->sceneObject()->name() != "Ground") corners(r->bounds());
+      if (!scenery(r->sceneObject())) corners(r->bounds());
     for (const char* name : {"Exit door", "Hospital exit"})
       for (auto* r : world().FindObject(name)->GetComponentsInChildren<engine::Renderer>()) corners(r->bounds());
     for (int i = 0; i <= 5; ++i) {

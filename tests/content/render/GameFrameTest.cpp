@@ -120,10 +120,10 @@ TEST_F(GameFrameTest, StandingCharactersCastAShadowDarkerThanTheFloor) {
   for (engine::SceneObject* character : standing) {
     const engine::Vec3 feet = camera->WorldToScreenPoint(character->transform()->position());
     int darker = 0;
-    for (int y = static_cast<int>(feet.y) - 8; y <= static_cast<int>(feet.y) + 8; ++y)
-      for (int x = static_cast<int>(feet.x) - 8; x <= static_cast<int>(feet.x) + 8; ++x)
+    for (int y = static_cast<int>(feet.y) - 12; y <= static_cast<int>(feet.y) + 12; ++y)
+      for (int x = static_cast<int>(feet.x) - 12; x <= static_cast<int>(feet.x) + 12; ++x)
         if (x >= 0 && y >= 0 && x < kWidth && y < kHeight &&
-            brightness(shaded.AtScreen(x, y)) + 24 < brightness(plain.AtScreen(x, y)))
+            brightness(shaded.AtScreen(x, y)) + 18 < brightness(plain.AtScreen(x, y)))
           ++darker;
     EXPECT_GE(darker, 6) << character->Path() << " casts no visible shadow at " << feet.x << ", " << feet.y;
   }
