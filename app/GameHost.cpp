@@ -7,6 +7,7 @@
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/storage/SettingsStore.hpp"
+#include "src/game/away/OfflineEarnings.hpp"
 
 namespace app {
 
@@ -39,6 +40,7 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
   }
   if (!engine::SettingsStore::Instance().Open(dataDir_, &error)) return false;
 
+  if (options.awaySeconds >= 0) OfflineEarnings::MoveMarkBack(options.awaySeconds);
   engine::Random::InitState(options.seed);
   world_ = std::make_unique<engine::World>();
   world_->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });

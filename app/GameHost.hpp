@@ -16,6 +16,8 @@ struct HostOptions {
   std::string scene = "Main";
   uint32_t seed = 1;
   std::vector<engine::FieldOverride> overrides;  // --set, applied before anything runs
+  // When not negative: the run starts as if the game had been closed this long.
+  double awaySeconds = -1;
 };
 
 class GameHost {

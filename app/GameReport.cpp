@@ -12,6 +12,7 @@
 #include "src/kit/bank/SimpleBank.hpp"
 #include "src/game/economy/UpgradeManager.hpp"
 #include "src/game/economy/XPManager.hpp"
+#include "src/game/away/OfflineEarnings.hpp"
 #include "src/kit/gameplay/ExperienceManager.hpp"
 
 namespace app {
@@ -30,6 +31,10 @@ GameReport::GameReport() {
   levelUpToken_ = PLGameplay::ExperienceManager::LevelUp.Add([this](int32_t l, int32_t r) { OnLevelUp(l, r); });
   upgradedToken_ = UpgradeManager::Upgraded.Add(
       [this](UpgradeManager::UpgradeType t, int32_t level) { OnUpgraded(static_cast<int32_t>(t), level); });
+  awayToken_ = OfflineEarnings::Paid.Add([this](int64_t amount, double seconds) {
+    awayPaid_ += amount;
+    awayPaidSeconds_ = seconds;
+  });
   unlockToken_ = UpgradeManager::NewWorldUnlocked.Add([this](UpgradeManager::UpgradeType, int32_t) {
     if (bigHospital_ < 0) bigHospital_ = now_;
   });
@@ -40,6 +45,7 @@ GameReport::~GameReport() {
   PLGameplay::ExperienceManager::LevelUp.Remove(levelUpToken_);
   UpgradeManager::Upgraded.Remove(upgradedToken_);
   UpgradeManager::NewWorldUnlocked.Remove(unlockToken_);
+  OfflineEarnings::Paid.Remove(awayToken_);
   if (timeline_) std::fclose(timeline_);
 }
 
@@ -200,6 +206,8 @@ void GameReport::Print(double gameSeconds) const {
   XPManager* xp = XPManager::RegisteredInstance();
   PLGameplay::SimpleBank* bank = PLGameplay::SimpleBank::RegisteredInstance();
   using T = UpgradeManager::UpgradeType;
+  // Paid in the first frame, so already part of the start balance below.
+  if (awayPaidSeconds_ >= 0) fmt::print("paid for away     {} ({:.0f} s away)\n", awayPaid_, awayPaidSeconds_);
   fmt::print("first purchase    {}\n", Seconds(firstPurchase_));
   for (std::size_t i = 0; i < roomOpened_.size() && i < 12; ++i)
     fmt::print("hospital size {:<3} {}\n", i + 2, Seconds(roomOpened_[i]));

@@ -44,7 +44,9 @@ class GameReport {
   double IncomePerMinute(double from, double to) const;
   int32_t PatientsCured() const;
 
-  engine::EventToken moneyToken_, levelUpToken_, upgradedToken_, unlockToken_;
+  engine::EventToken moneyToken_, levelUpToken_, upgradedToken_, unlockToken_, awayToken_;
+  int64_t awayPaid_ = 0;
+  double awayPaidSeconds_ = -1;
   bool started_ = false;
   int64_t lastBalance_ = 0;
   int64_t startBalance_ = 0;

@@ -51,6 +51,7 @@ const std::vector<OptionSpec>& Options() {
       {"policy", "cheapest|none", "scripted player: buy the cheapest affordable upgrade, or nothing (default cheapest)"},
       {"no-level-up", "", "scripted player: never press the level-up button"},
       {"no-player", "", "run without the scripted player"},
+      {"away", "SECONDS", "start as if the game had been closed SECONDS ago (pays for the time away)"},
       {"timeline", "FILE", "write a CSV timeline (one row per --timeline-interval seconds)"},
       {"timeline-interval", "S", "seconds between timeline rows (default 10)"},
       {"report", "FILE.json", "write the pacing figures as JSON (keys in the README)"},
@@ -88,12 +89,13 @@ int RunSim(const std::vector<std::string>& args) {
     fmt::print(stderr, "hospital sim: --profile must be one of {}, got '{}'\n", ProfileNames(), profile);
     return 2;
   }
-  double seconds = 10, minutes = -1, step = 1.0 / 60.0, taps = player.tapsPerSecond, timelineInterval = 10;
+  double seconds = 10, minutes = -1, step = 1.0 / 60.0, taps = player.tapsPerSecond, timelineInterval = 10,
+         awaySeconds = -1;
   long long frames = -1, seed = 1;
   if (!cl.GetDouble("seconds", seconds, error) || !cl.GetDouble("minutes", minutes, error) ||
       !cl.GetDouble("step", step, error) || !cl.GetInt("frames", frames, error) ||
       !cl.GetInt("seed", seed, error) || !cl.GetDouble("taps-per-second", taps, error) ||
-      !cl.GetDouble("timeline-interval", timelineInterval, error)) {
+      !cl.GetDouble("timeline-interval", timelineInterval, error) || !cl.GetDouble("away", awaySeconds, error)) {
     fmt::print(stderr, "hospital sim: {}\n", error);
     return 2;
   }
@@ -107,6 +109,10 @@ int RunSim(const std::vector<std::string>& args) {
   player.pressLevelUp = !cl.Has("no-level-up");
   if (auto policy = cl.Get("policy"); policy && !ParsePolicy(*policy, player.policy)) {
     fmt::print(stderr, "hospital sim: --policy must be 'cheapest' or 'none', got '{}'\n", *policy);
+    return 2;
+  }
+  if (cl.Has("away") && !(awaySeconds >= 0 && awaySeconds <= 1e9)) {
+    fmt::print(stderr, "hospital sim: --away must be a number of seconds within 0..1e9\n");
     return 2;
   }
   if (taps < 0 || timelineInterval <= 0) {
@@ -125,6 +131,7 @@ int RunSim(const std::vector<std::string>& args) {
   options.dataDir = cl.Get("data-dir").value_or("");
   options.contentRoot = cl.Get("content").value_or("");
   options.seed = static_cast<uint32_t>(seed);
+  options.awaySeconds = awaySeconds;
   // The report listens before the scene loads, so it hears the stored balance.
   GameReport report;
   if (auto timeline = cl.Get("timeline"); timeline && !report.OpenTimeline(*timeline, timelineInterval, error)) {

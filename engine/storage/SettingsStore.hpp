@@ -62,6 +62,8 @@ class SettingsStore {
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
+  // Whether this frame has changes that EndFrame will commit.
+  bool HasPendingChanges() const { return !pending_.empty() || clearPending_; }
   // Commits this frame's changes in one transaction (called once per frame).
   void EndFrame();
   // Commits pending changes and syncs them to disk.

@@ -4,7 +4,7 @@ from build_world import BUILDING_Y, EXIT_GATE, FRONT_WALL_Z, QUEUE_FRONT, SPECIA
 
 # Start-up activates these, in this order, once every service exists.
 EXECUTION_ORDER = ["eventSystem", "mainCamera", "canvas", "bank", "screenManager", "upgradeManager",
-                   "xpManager", "hospitalManager", "gameManager", "queue", "smallHospital", "hospitalExit"]
+                   "xpManager", "hospitalManager", "gameManager", "offlineEarnings", "queue", "smallHospital", "hospitalExit"]
 
 UPGRADE_TUNING = {
     "m_hospitalSizeSettings": {"cost": {"startingValue": 90, "multiplier": 170},
@@ -25,6 +25,8 @@ UPGRADE_TUNING = {
     "maxSpeedBenefit": 10,
 }
 STARTING_MONEY = 25
+# Time away: at least a minute to count, paid for up to two hours.
+AWAY_TUNING = {"m_minAwaySeconds": 60, "m_capSeconds": 7200, "m_rateWindowSeconds": 60, "m_markInterval": 10}
 SMALL_VIEW = (4, 33, -15)
 WIDE_VIEW = (3, 53.7, -21)
 SPAWN_Z = -18
@@ -145,6 +147,8 @@ def scene():
                      ident="hospitalManager")),
         inactive(obj("GameManager", [comp("GameManager", m_canvas=ref("canvasComponent"), m_startingMoney=STARTING_MONEY)],
                      ident="gameManager")),
+        inactive(obj("OfflineEarnings", [comp("OfflineEarnings", m_popUp=template("Prefabs/Popups/AwayPopUp"), **AWAY_TUNING)],
+                     ident="offlineEarnings")),
         inactive(obj("Queue", [comp("Queue", m_spawnPoint=ref("spawnPoint"), m_patient=template("Prefabs/Characters/Patient"),
                                     m_maxPatients=20, m_startSpawnTime=2.0)],
                      [obj("Spawn point", ident="spawnPoint", transform=place((0, 0, SPAWN_Z)))],

@@ -185,6 +185,26 @@ def closing_pop_up(name, type_name, title, body, close_method):
         transform=stretch())
 
 
+def away_pop_up():
+    # Only the collect control catches the pointer, so taps elsewhere still reach the touch area.
+    return obj("AwayPopUp", [
+        animator("animator", "Animations/UI/PopUp"),
+        ui_animator("anim", ["Intro", "Outro"], "animator"),
+        comp("AwayPopUp", "popUp", m_timeText=ref("awayTime"), m_amountText=ref("awayAmount"), m_countSeconds=1.5)],
+        [obj("Shade", [image(color="#00000055")], transform=stretch()),
+         obj("Panel", [image(color=PANEL)],
+             [label("Title", "title", "While you were away", rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
+                    size=66, bold=True, color=GOLD),
+              label("Time", "awayTime", "", rect((0, 1), (1, 1), (0, -150), (-80, 80), (0.5, 1)), size=44),
+              label("Amount", "awayAmount", "+ $0", rect((0, 0.5), (1, 0.5), (0, 10), (-80, 130)), size=96,
+                    bold=True, color=GOLD),
+              obj("Collect", [image("collectImage", GREEN, hit=True), button("collectButton", "popUp", "Collect")],
+                  [label("Text", "collectText", "Collect", stretch(), size=56, bold=True)],
+                  transform=rect((0.5, 0), pos=(0, 40), size=(360, 120), pivot=(0.5, 0)))],
+             transform=rect((0.5, 0.5), pos=(0, 120), size=(860, 600)))],
+        transform=stretch())
+
+
 def simple_screen(name, type_name, screen_id, title, action, method):
     return obj(name, [comp(type_name, "screen", m_screenID=screen_id)], [
         obj("Background", [image(color=DARK, hit=True)], transform=stretch()),
@@ -204,6 +224,7 @@ def main():
     write_template("Prefabs/Popups/PopUpTransition", closing_pop_up(
         "PopUpTransition", "PopUpTransition", "A bigger hospital!",
         "Your hospital has grown: new rooms are ready for more doctors.", "ClosePopUp"))
+    write_template("Prefabs/Popups/AwayPopUp", away_pop_up())
     write_template("Prefabs/Popups/PopUpInfo", closing_pop_up(
         "PopUpInfo", "PLCore.UI.PopUpInfo", "Info", "", "OnClosedPopUpPressed"))
     write_template("Prefabs/Popups/PopUpForceConnection", closing_pop_up(

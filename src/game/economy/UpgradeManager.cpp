@@ -97,6 +97,10 @@ float UpgradeManager::GetBenefit(UpgradeType type, bool clamp) const {
   return benefit;
 }
 
+float UpgradeManager::GetIdleSpeedBenefit() const {
+  return Clamp(GetBenefit(UpgradeType::SPEED, false) * minTapMult, 0.0f, maxSpeedBenefit);
+}
+
 bool UpgradeManager::CanAfford(UpgradeType type) const {
   PLGameplay::SimpleBank* bank = PLGameplay::SimpleBank::Instance();
   return bank && bank->CanAfford(GetCost(type));

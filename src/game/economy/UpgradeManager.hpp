@@ -81,6 +81,8 @@ class UpgradeManager : public PLCore::Utils::MonoSingleton<UpgradeManager> {
   int32_t GetLevelToUnlockWorld() const { return m_levelToUnlockWorld; }
   float GetMinSpeed() const { return minTapMult; }
   float GetMaxSpeed() const { return maxTapMult; }
+  // The speed factor of a hospital nobody taps: the tap multiplier at its floor.
+  float GetIdleSpeedBenefit() const;
   float GetNormalisedTapMult() const;
   float TapMult() const { return m_tapMult; }
   // Pays one cured patient: the price benefit's integer part as money and as experience.

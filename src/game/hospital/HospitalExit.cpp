@@ -1,6 +1,7 @@
 #include "src/game/hospital/HospitalExit.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/physics/Collider.hpp"
 #include "src/framework/audio/AudioSoundList.hpp"
 #include "src/framework/audio/ProjectAudioChannels.hpp"
@@ -10,11 +11,16 @@
 
 ENGINE_REGISTER(HospitalExit, "HospitalExit")
 
+namespace {
+const bool kResetRegistered = (engine::StaticState::OnReset([] { HospitalExit::PatientPaid.Clear(); }), true);
+}  // namespace
+
 void HospitalExit::OnTriggerEnter(engine::Collider& other) {
   Patient* patient = other.sceneObject()->GetComponent<Patient>();
   if (!patient) return;
   patient->PlayVFX();
   if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->HandlePatientCured();
+  if (PatientPaid.HasListeners()) PatientPaid.Invoke();
   Vibrate();
   PlayCoinSound();
 }

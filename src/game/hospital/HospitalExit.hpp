@@ -3,10 +3,14 @@
 // money effect and is paid for (money and experience), with the coin sound and a
 // heavy vibration. Only healed patients on their exit path come this way.
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/Event.hpp"
 
 class HospitalExit : public engine::Behaviour {
   ENGINE_OBJECT(HospitalExit, engine::Behaviour)
  public:
+  // After each patient has been paid for; the idle-income meter counts these.
+  static inline engine::Event<> PatientPaid;
+
   void OnTriggerEnter(engine::Collider& other) override;
 
  private:

@@ -5,6 +5,7 @@
 #include "engine/content/Resources.hpp"
 #include "engine/content/SceneManager.hpp"
 #include "engine/core/Screen.hpp"
+#include "engine/platform/WallClock.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "src/framework/audio/HapticsManager.hpp"
@@ -40,6 +41,8 @@ void StoryScene::Start() {
   pulses_.clear();
   world_ = std::make_unique<testing_support::TestWorld>();
   input_ = &engine::ScriptedInput::Install(world());
+  engine::platform::SetWallClock(
+      [this] { return wallClockBase_ + static_cast<int64_t>(world().clock().time * 1000.0); });
   std::string error;
   ASSERT_NE(engine::SceneManager::LoadSceneNow("Main", engine::LoadSceneMode::Single, &error), nullptr) << error;
   ASSERT_NE(PLCore::Bootstrap::Instance(), nullptr);
@@ -52,6 +55,7 @@ void StoryScene::Start() {
 
 void StoryScene::Quit() {
   world().SendApplicationQuit();
+  wallClockBase_ += static_cast<int64_t>(world().clock().time * 1000.0);
   world_.reset();
   engine::SettingsStore& store = engine::SettingsStore::Instance();
   if (!storeDir_) return;

@@ -69,6 +69,10 @@ class StoryScene : public ::testing::Test {
   std::string Errors() const { return log_.Dump(engine::LogLevel::Warning); }
   int ErrorCount() const { return log_.Count(engine::LogLevel::Error); }
 
+  // The wall clock the game reads: this plus the game time of the current run, in
+  // milliseconds; a Quit adds the run's time. A story moves it to play time away.
+  int64_t wallClockBase_ = 1'800'000'000'000;
+
   engine::LogCapture log_;
   engine::ScriptedInput* input_ = nullptr;
   ExitWitness* exitWitness_ = nullptr;
