@@ -1,6 +1,8 @@
 // Costs of the frame loop, events and cloning.
 #include <benchmark/benchmark.h>
 
+#include <memory>
+
 #include "engine/content/Instantiate.hpp"
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
@@ -69,5 +71,26 @@ void CloneFiftyObjectTemplate(benchmark::State& state) {
   state.SetLabel("clone + destroy of 50 objects with one behaviour each");
 }
 BENCHMARK(CloneFiftyObjectTemplate);
+
+// Tearing down a world of 40,000 objects: 10,000 trees of four, each root with a
+// behaviour that has a routine waiting; the cost should grow linearly with the count.
+void WorldTeardown(benchmark::State& state) {
+  const int trees = static_cast<int>(state.range(0)) / 4;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<engine::World>();
+    for (int i = 0; i < trees; ++i) {
+      engine::SceneObject* root = world->CreateObject("Root");
+      auto* t = root->AddComponent<Ticker>();
+      t->StartRoutine(t->Sleep());
+      for (int c = 0; c < 3; ++c) world->CreateObject("Child", root)->AddComponent<Ticker>();
+    }
+    world->Step(1.0f / 60.0f);
+    state.ResumeTiming();
+    world.reset();
+  }
+  state.SetLabel("objects torn down with their world");
+}
+BENCHMARK(WorldTeardown)->Arg(10000)->Arg(40000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 }  // namespace

@@ -20,8 +20,8 @@ void AnimationSystem::Remove(Animator* animator) {
   animators_[static_cast<std::size_t>(animator->systemIndex_)] = nullptr;
   animator->systemIndex_ = -1;
   --count_;
+  // Closed at the next step: compacting on every removal made tearing down quadratic.
   needsCompact_ = true;
-  if (!stepping_) Compact();
 }
 
 void AnimationSystem::Compact() {
@@ -38,6 +38,7 @@ void AnimationSystem::Compact() {
 
 void AnimationSystem::Step() {
   const float dt = world_.clock().deltaTime;
+  Compact();
   stepping_ = true;
   // Animators enabled by an event of this step start with the next frame.
   const std::size_t count = animators_.size();

@@ -1,7 +1,9 @@
 #include "engine/core/Routine.hpp"
 
+#include <algorithm>
 #include <exception>
 
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 
@@ -82,8 +84,8 @@ void RoutineAwaiter::await_suspend(Routine::Handle h) const {
 }
 
 RoutineScheduler::~RoutineScheduler() {
-  for (auto& e : entries_)
-    if (e.handle) e.handle.destroy();
+  for (auto& e : slots_)
+    if (e.id != 0 && e.handle) e.handle.destroy();
 }
 
 RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
@@ -91,55 +93,128 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   if (!h) return {};
   uint32_t id = nextId_++;
   if (nextId_ == 0) nextId_ = 1;
-  entries_.push_back({id, owner, h});
-  Resume(entries_.size() - 1);
+  uint32_t slot;
+  if (!freeSlots_.empty()) {
+    slot = freeSlots_.back();
+    freeSlots_.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(slots_.size());
+    slots_.emplace_back();
+  }
+  Entry& e = slots_[slot];
+  e = Entry{};
+  e.id = id;
+  e.order = nextOrder_++;
+  e.owner = owner;
+  e.handle = h;
+  slotOfId_[id] = slot;
+  ++running_;
+  LinkOwner(slot);
+  Resume(slot);
   return {id};
 }
 
-void RoutineScheduler::Resume(std::size_t index) {
-  Routine::Handle h = entries_[index].handle;
-  entries_[index].executing = true;
-  h.promise().wait.kind = RoutineWait::Kind::None;
-  h.resume();
-  // The routine may have started others, so the vector may have moved.
-  Entry& e = entries_[index];
-  e.executing = false;
-  if (h.done()) {
-    e.ended = true;
-    needsSweep_ = true;
+void RoutineScheduler::LinkOwner(uint32_t slot) {
+  Entry& e = slots_[slot];
+  if (!e.owner) return;
+  e.ownerPrev = kNone;
+  e.ownerNext = e.owner->routineHead_;
+  if (e.ownerNext != kNone) slots_[e.ownerNext].ownerPrev = slot;
+  e.owner->routineHead_ = slot;
+}
+
+void RoutineScheduler::UnlinkOwner(uint32_t slot) {
+  Entry& e = slots_[slot];
+  if (!e.owner) return;
+  if (e.ownerPrev != kNone)
+    slots_[e.ownerPrev].ownerNext = e.ownerNext;
+  else
+    e.owner->routineHead_ = e.ownerNext;
+  if (e.ownerNext != kNone) slots_[e.ownerNext].ownerPrev = e.ownerPrev;
+  e.ownerPrev = e.ownerNext = kNone;
+  // Ended routines no longer point at their owner, which may be freed before they are.
+  e.owner = nullptr;
+}
+
+void RoutineScheduler::AddPolled(uint32_t slot) {
+  Entry& e = slots_[slot];
+  e.place = Place::Polled;
+  e.polledIndex = static_cast<uint32_t>(polled_.size());
+  polled_.push_back(slot);
+}
+
+void RoutineScheduler::RemovePolled(uint32_t slot) {
+  Entry& e = slots_[slot];
+  const uint32_t last = polled_.back();
+  polled_[e.polledIndex] = last;
+  slots_[last].polledIndex = e.polledIndex;
+  polled_.pop_back();
+  e.polledIndex = kNone;
+  e.place = Place::None;
+}
+
+void RoutineScheduler::Place(uint32_t slot) {
+  Entry& e = slots_[slot];
+  const RoutineWait& w = e.handle.promise().wait;
+  if (w.kind == RoutineWait::Kind::Seconds) {
+    if (e.place == Place::Polled) RemovePolled(slot);
+    e.place = Place::Timer;
+    e.timerTicket = ++nextTicket_;
+    timers_.push_back({w.resumeAt, e.order, slot, e.timerTicket});
+    std::push_heap(timers_.begin(), timers_.end(), LaterTimer);
+  } else if (e.place != Place::Polled) {
+    // A routine waiting frame after frame stays where it is.
+    e.place = Place::None;
+    AddPolled(slot);
   }
 }
 
-RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineHandle h) {
-  for (auto& e : entries_)
-    if (e.id == h.id) return &e;
-  return nullptr;
+void RoutineScheduler::End(uint32_t slot) {
+  Entry& e = slots_[slot];
+  if (e.ended) return;
+  e.ended = true;
+  --running_;
+  UnlinkOwner(slot);
+  if (e.place == Place::Polled) RemovePolled(slot);
+  // A timer item left in the queue no longer matches and is dropped when it comes up.
+  e.place = Place::None;
+  ended_.push_back(slot);
 }
 
-const RoutineScheduler::Entry* RoutineScheduler::FindEntry(RoutineHandle h) const {
-  for (const auto& e : entries_)
-    if (e.id == h.id) return &e;
-  return nullptr;
+void RoutineScheduler::Resume(uint32_t slot) {
+  Routine::Handle h = slots_[slot].handle;
+  slots_[slot].executing = true;
+  h.promise().wait.kind = RoutineWait::Kind::None;
+  h.resume();
+  // The routine may have started others, so the slots may have moved.
+  Entry& e = slots_[slot];
+  e.executing = false;
+  if (h.done()) {
+    End(slot);
+  } else if (!e.ended) {
+    Place(slot);
+  }
+}
+
+const RoutineScheduler::Entry* RoutineScheduler::Find(RoutineHandle h) const {
+  if (h.IsNull()) return nullptr;
+  auto it = slotOfId_.find(h.id);
+  return it == slotOfId_.end() ? nullptr : &slots_[it->second];
 }
 
 void RoutineScheduler::Stop(RoutineHandle handle) {
   if (handle.IsNull()) return;
-  if (Entry* e = FindEntry(handle)) {
-    e->ended = true;
-    needsSweep_ = true;
-  }
+  auto it = slotOfId_.find(handle.id);
+  if (it != slotOfId_.end()) End(it->second);
 }
 
 void RoutineScheduler::StopAll(const Behaviour* owner) {
-  for (auto& e : entries_)
-    if (e.owner == owner && !e.ended) {
-      e.ended = true;
-      needsSweep_ = true;
-    }
+  if (!owner) return;
+  while (owner->routineHead_ != kNone) End(owner->routineHead_);
 }
 
 bool RoutineScheduler::IsRunning(RoutineHandle handle) const {
-  const Entry* e = FindEntry(handle);
+  const Entry* e = Find(handle);
   return e && !e->ended;
 }
 
@@ -159,36 +234,59 @@ bool RoutineScheduler::IsReady(const Entry& e, double time, double realTime, uin
 }
 
 void RoutineScheduler::ResumeReady(double time, double realTime, uint64_t frame) {
-  // Routines started during this pass wait for the next frame.
-  const std::size_t count = entries_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    if (entries_[i].ended || entries_[i].executing) continue;
-    if (IsReady(entries_[i], time, realTime, frame)) Resume(i);
+  // The candidates are fixed first: routines started during this pass wait for the next frame.
+  due_.clear();
+  while (!timers_.empty() && timers_.front().at <= time) {
+    std::pop_heap(timers_.begin(), timers_.end(), LaterTimer);
+    const Timer t = timers_.back();
+    timers_.pop_back();
+    const Entry& e = slots_[t.slot];
+    if (e.id == 0 || e.place != Place::Timer || e.timerTicket != t.ticket) continue;  // stopped since
+    // A wait begun this frame lasts at least until the next one.
+    if (frame <= e.handle.promise().wait.frame) {
+      notYet_.push_back(t);
+      continue;
+    }
+    due_.push_back(t.slot);
+  }
+  for (const Timer& t : notYet_) {
+    timers_.push_back(t);
+    std::push_heap(timers_.begin(), timers_.end(), LaterTimer);
+  }
+  notYet_.clear();
+  due_.insert(due_.end(), polled_.begin(), polled_.end());
+  std::sort(due_.begin(), due_.end(), [this](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
+  for (uint32_t slot : due_) {
+    const Entry& e = slots_[slot];
+    if (e.ended || e.executing) continue;
+    // Due timers are ready; the others are asked in their turn, after the routines
+    // started before them have run.
+    if (e.place == Place::Polled && !IsReady(e, time, realTime, frame)) continue;
+    if (e.place == Place::Timer) slots_[slot].place = Place::None;
+    Resume(slot);
   }
   Sweep();
 }
 
 void RoutineScheduler::Sweep() {
-  if (!needsSweep_) return;
-  needsSweep_ = false;
-  std::size_t out = 0;
-  for (std::size_t i = 0; i < entries_.size(); ++i) {
-    Entry& e = entries_[i];
-    if (e.ended && !e.executing) {
-      e.handle.destroy();
+  if (ended_.empty()) return;
+  // Frames go in start order; one freed now may end others, which wait for the next sweep.
+  sweeping_.swap(ended_);
+  std::sort(sweeping_.begin(), sweeping_.end(),
+            [this](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
+  for (uint32_t slot : sweeping_) {
+    Entry& e = slots_[slot];
+    if (e.executing) {
+      ended_.push_back(slot);
       continue;
     }
-    if (e.ended) needsSweep_ = true;
-    if (out != i) entries_[out] = e;
-    ++out;
+    Routine::Handle h = e.handle;
+    slotOfId_.erase(e.id);
+    e = Entry{};
+    freeSlots_.push_back(slot);
+    h.destroy();
   }
-  entries_.resize(out);
-}
-
-std::size_t RoutineScheduler::Count() const {
-  std::size_t n = 0;
-  for (const auto& e : entries_) n += !e.ended;
-  return n;
+  sweeping_.clear();
 }
 
 }  // namespace engine

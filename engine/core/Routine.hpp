@@ -5,6 +5,7 @@
 // world after the frame's updates, in the order they were started.
 #include <cstdint>
 #include <functional>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Coroutine.hpp"
@@ -103,7 +104,10 @@ struct RoutineAwaiter {
 };
 inline RoutineAwaiter operator co_await(RoutineHandle h) { return {h}; }
 
-// Runs the routines of one world.
+// Runs the routines of one world. Routines waiting on game time sit in a timer
+// queue ordered by their wake time, so a frame looks only at those due; the
+// others (next frame, a predicate, another routine) are checked every frame. The
+// routines of each pass still resume in the order they were started.
 class RoutineScheduler {
  public:
   RoutineScheduler() = default;
@@ -113,6 +117,7 @@ class RoutineScheduler {
 
   RoutineHandle Start(Behaviour* owner, Routine routine);
   void Stop(RoutineHandle handle);
+  // Ends every routine of `owner`; costs only as many steps as it has routines.
   void StopAll(const Behaviour* owner);
   bool IsRunning(RoutineHandle handle) const;
 
@@ -120,24 +125,63 @@ class RoutineScheduler {
   void ResumeReady(double time, double realTime, uint64_t frame);
   // Frees the frames of ended routines that are not executing.
   void Sweep();
-  std::size_t Count() const;
+  std::size_t Count() const { return running_; }
 
  private:
+  static constexpr uint32_t kNone = UINT32_MAX;
+  enum class Place : uint8_t { None, Polled, Timer };
   struct Entry {
-    uint32_t id;
-    Behaviour* owner;
+    uint32_t id = 0;  // 0: a free slot
+    uint64_t order = 0;  // start order
+    Behaviour* owner = nullptr;
     Routine::Handle handle;
     bool ended = false;
     bool executing = false;
+    Place place = Place::None;
+    uint32_t polledIndex = kNone;
+    uint64_t timerTicket = 0;  // the timer item that is current for this entry
+    // The owner's running routines, linked through their slots.
+    uint32_t ownerPrev = kNone;
+    uint32_t ownerNext = kNone;
   };
-  bool IsReady(const Entry& e, double time, double realTime, uint64_t frame) const;
-  void Resume(std::size_t index);
-  Entry* FindEntry(RoutineHandle h);
-  const Entry* FindEntry(RoutineHandle h) const;
+  struct Timer {
+    double at;
+    uint64_t order;
+    uint32_t slot;
+    // Unique over the scheduler's life: an item left behind by a routine that has
+    // ended never matches a later routine in the same slot.
+    uint64_t ticket;
+  };
+  // Earliest wake time first; equal times in start order.
+  static bool LaterTimer(const Timer& a, const Timer& b) {
+    return a.at != b.at ? a.at > b.at : a.order > b.order;
+  }
 
-  std::vector<Entry> entries_;
+  bool IsReady(const Entry& e, double time, double realTime, uint64_t frame) const;
+  void Resume(uint32_t slot);
+  // Files a suspended routine under what it waits for.
+  void Place(uint32_t slot);
+  void AddPolled(uint32_t slot);
+  void RemovePolled(uint32_t slot);
+  void End(uint32_t slot);
+  void LinkOwner(uint32_t slot);
+  void UnlinkOwner(uint32_t slot);
+  const Entry* Find(RoutineHandle h) const;
+
+  std::vector<Entry> slots_;
+  std::vector<uint32_t> freeSlots_;
+  std::unordered_map<uint32_t, uint32_t> slotOfId_;
+  std::vector<uint32_t> polled_;
+  std::vector<Timer> timers_;  // a heap ordered by LaterTimer
+  std::vector<uint32_t> ended_;  // ended, frames not yet freed
+  // Reused every pass, so steady play does not allocate.
+  std::vector<uint32_t> due_;
+  std::vector<Timer> notYet_;
+  std::vector<uint32_t> sweeping_;
   uint32_t nextId_ = 1;
-  bool needsSweep_ = false;
+  uint64_t nextOrder_ = 0;
+  uint64_t nextTicket_ = 0;
+  std::size_t running_ = 0;
 };
 
 }  // namespace engine

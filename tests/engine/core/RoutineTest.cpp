@@ -1,6 +1,11 @@
 // Timed routines against a fixed 1/60 s step.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
+#include <utility>
+#include <vector>
+
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/World.hpp"
@@ -41,6 +46,17 @@ class Waiter : public engine::Behaviour {
   void Mark() { marks.push_back(engine::World::Current()->clock().frameCount); }
 };
 ENGINE_REGISTER(Waiter, "Tests.Waiter")
+
+// Runs a function in every Update.
+class FrameHook : public engine::Behaviour {
+  ENGINE_OBJECT(FrameHook, engine::Behaviour)
+ public:
+  std::function<void()> onUpdate;
+  void Update() override {
+    if (onUpdate) onUpdate();
+  }
+};
+ENGINE_REGISTER(FrameHook, "Tests.FrameHook")
 
 struct RoutineFixture : ::testing::Test {
   testing_support::TestWorld tw;
@@ -148,6 +164,115 @@ TEST_F(RoutineFixture, RoutinesDoNotStartOnInactiveObjects) {
   auto handle = waiter->StartRoutine(waiter->Seconds(0.1f));
   EXPECT_TRUE(handle.IsNull());
   EXPECT_TRUE(waiter->marks.empty());
+}
+
+// Many routines sleeping for random times, a few waiting frame by frame, some started
+// in the middle of frames and some stopped by others in the same pass: each frame must
+// resume exactly the routines a plain scan of every routine would, in start order.
+class Sleeper : public engine::Behaviour {
+  ENGINE_OBJECT(Sleeper, engine::Behaviour)
+ public:
+  struct Plan {
+    std::vector<float> waits;  // seconds; a negative entry waits for the next frame
+    int stops = -1;            // index of a routine this one stops at its first wake, if any
+  };
+  std::vector<Plan>* plans = nullptr;
+  std::vector<engine::RoutineHandle>* handles = nullptr;
+  std::vector<std::pair<uint64_t, int>>* log = nullptr;  // (frame, routine) per wake
+
+  Routine Run(int index) {
+    const Plan& plan = (*plans)[static_cast<std::size_t>(index)];
+    for (std::size_t k = 0; k < plan.waits.size(); ++k) {
+      if (plan.waits[k] < 0)
+        co_await NextFrame{};
+      else
+        co_await WaitForSeconds{plan.waits[k]};
+      log->push_back({engine::World::Current()->clock().frameCount, index});
+      if (k == 0 && plan.stops >= 0) StopRoutine((*handles)[static_cast<std::size_t>(plan.stops)]);
+    }
+  }
+};
+ENGINE_REGISTER(Sleeper, "Tests.Sleeper")
+
+TEST(TimerQueue, WakesWhatAScanOfEveryRoutineWouldInStartOrder) {
+  std::mt19937 random(5);
+  constexpr int kRoutines = 300;
+  std::vector<Sleeper::Plan> plans(kRoutines);
+  std::vector<uint64_t> startFrame(kRoutines);
+  for (int i = 0; i < kRoutines; ++i) {
+    Sleeper::Plan& plan = plans[static_cast<std::size_t>(i)];
+    const int waits = 1 + static_cast<int>(random() % 4);
+    for (int k = 0; k < waits; ++k) {
+      // Tenths of a second give many routines the same wake time; some wait no time at all.
+      const int pick = static_cast<int>(random() % 12);
+      plan.waits.push_back(pick == 0 ? -1.0f : static_cast<float>(pick - 1) / 10.0f);
+    }
+    if (random() % 8 == 0) plan.stops = static_cast<int>(random() % kRoutines);
+    startFrame[static_cast<std::size_t>(i)] = random() % 30;
+  }
+
+  // The reference: every routine looked at each frame, in start order, as a scan would.
+  struct Model {
+    std::size_t next = 0;
+    double resumeAt = 0;
+    uint64_t suspendedIn = 0;
+    bool nextFrame = false;
+    bool running = false;
+  };
+  std::vector<Model> models(kRoutines);
+  std::vector<std::pair<uint64_t, int>> expected;
+  const float dt = testing_support::TestWorld::kStep;
+  auto suspend = [&](int i, double time, uint64_t frame) {
+    Model& m = models[static_cast<std::size_t>(i)];
+    const auto& waits = plans[static_cast<std::size_t>(i)].waits;
+    if (m.next >= waits.size()) {
+      m.running = false;
+      return;
+    }
+    m.nextFrame = waits[m.next] < 0;
+    m.resumeAt = time + static_cast<double>(waits[m.next]) - 1e-6;
+    m.suspendedIn = frame;
+  };
+  std::vector<int> order;  // start order
+  double time = 0;
+  for (uint64_t frame = 1; frame <= 150; ++frame) {
+    time += static_cast<double>(dt);
+    // Starts happen during the frame's updates, before the routines resume.
+    for (int i = 0; i < kRoutines; ++i)
+      if (startFrame[static_cast<std::size_t>(i)] + 1 == frame) {
+        models[static_cast<std::size_t>(i)].running = true;
+        order.push_back(i);
+        suspend(i, time, frame);
+      }
+    for (int i : order) {
+      Model& m = models[static_cast<std::size_t>(i)];
+      if (!m.running || frame <= m.suspendedIn || (!m.nextFrame && time < m.resumeAt)) continue;
+      expected.push_back({frame, i});
+      const bool first = m.next == 0;
+      ++m.next;
+      suspend(i, time, frame);
+      const int stops = plans[static_cast<std::size_t>(i)].stops;
+      if (first && stops >= 0) models[static_cast<std::size_t>(stops)].running = false;
+    }
+  }
+
+  testing_support::TestWorld tw;
+  std::vector<engine::RoutineHandle> handles(kRoutines);
+  std::vector<std::pair<uint64_t, int>> log;
+  auto* sleeper = tw->CreateObject("S")->AddComponent<Sleeper>();
+  sleeper->plans = &plans;
+  sleeper->handles = &handles;
+  sleeper->log = &log;
+  auto* starter = tw->CreateObject("Starter")->AddComponent<FrameHook>();
+  starter->onUpdate = [&] {
+    const uint64_t frame = tw->clock().frameCount;
+    for (int i = 0; i < kRoutines; ++i)
+      if (startFrame[static_cast<std::size_t>(i)] + 1 == frame)
+        handles[static_cast<std::size_t>(i)] = sleeper->StartRoutine(sleeper->Run(i));
+  };
+  tw.Step(150);
+  EXPECT_EQ(log, expected);
+  EXPECT_GT(expected.size(), 500u);
 }
 
 }  // namespace
