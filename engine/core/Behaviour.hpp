@@ -17,6 +17,8 @@ class Collider2D;
 class Behaviour : public Component {
   ENGINE_OBJECT(Behaviour, Component)
  public:
+  // The class whose empty frame hooks mean "not declared" (see FrameHooksOf).
+  using HookRoot = Behaviour;
   Behaviour() = default;
   ~Behaviour() override;
 
@@ -54,12 +56,16 @@ class Behaviour : public Component {
  private:
   friend class SceneObject;
   friend class World;
+  friend class RoutineScheduler;
   bool enabled_ = true;
   bool awoken_ = false;
   bool started_ = false;
   bool startQueued_ = false;
   bool onEnableCalled_ = false;
   int32_t worldIndex_ = -1;  // slot in the world's behaviour list, -1 when not registered
+  int32_t updateIndex_ = -1;  // slots in the lists of behaviours with those hooks
+  int32_t lateUpdateIndex_ = -1;
+  uint32_t routineHead_ = UINT32_MAX;  // first of its running routines in the scheduler, if any
 };
 
 }  // namespace engine

@@ -144,6 +144,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
   components_.push_back(std::move(component));
+  ++componentsVersion_;
   if (world_) {
     if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->RegisterBehaviour(b);
     if (activeInHierarchy_) WakeComponent(raw);

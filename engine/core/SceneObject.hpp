@@ -106,6 +106,8 @@ class SceneObject : public Object {
   }
   // Components in order, the transform excluded.
   const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+  // Grows whenever a component is added or destroyed, so lookups can be kept.
+  uint32_t componentsVersion() const { return componentsVersion_; }
 
   // Hierarchy ---------------------------------------------------------------
   SceneObject* parent() const { return parent_; }
@@ -146,6 +148,7 @@ class SceneObject : public Object {
   bool destroyed_ = false;
   std::unique_ptr<Transform> transform_;
   std::vector<std::unique_ptr<Component>> components_;
+  uint32_t componentsVersion_ = 0;
   SceneObject* parent_ = nullptr;
   std::vector<std::unique_ptr<SceneObject>> children_;
   Scene* scene_ = nullptr;

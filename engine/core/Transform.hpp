@@ -16,6 +16,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 class Transform : public Component {
   ENGINE_OBJECT(Transform, Component)
  public:
@@ -80,6 +82,9 @@ class Transform : public Component {
   bool IsChildOf(const Transform* other) const;
 
   void Reflect(ReflectVisitor& v) override;
+
+  // This transform as a UI rect, or null: a cheap test for code that walks many.
+  virtual const RectTransform* AsRect() const { return nullptr; }
 
   // Grows each time the world pose may have changed (see the top of this file);
   // read after a query of the world pose, it stays put until the next change.

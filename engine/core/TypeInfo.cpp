@@ -6,8 +6,9 @@
 
 namespace engine {
 
-TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory)
-    : name_(std::move(name)), base_(base), factory_(factory) {}
+TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, uint8_t frameHooks,
+                   const std::type_info* cppType)
+    : name_(std::move(name)), base_(base), factory_(factory), frameHooks_(frameHooks), cppType_(cppType) {}
 
 bool TypeInfo::IsA(const TypeInfo& other) const {
   for (const TypeInfo* t = this; t; t = t->base_)

@@ -3,8 +3,11 @@
 // "PLGameplay.SimpleBank", the base type, and a factory for creatable types.
 // Each concrete class declares ENGINE_OBJECT in its body and registers once in
 // its source file with ENGINE_REGISTER / ENGINE_REGISTER_ABSTRACT.
+#include <cstdint>
 #include <functional>
 #include <map>
+#include <type_traits>
+#include <typeinfo>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -15,10 +18,43 @@ namespace engine {
 class Object;
 struct MethodBinding;
 
+// The per-frame hooks a type declares itself (or inherits from a class that does),
+// so the frame loop calls only those. Any class that cannot be checked counts as
+// declaring them all.
+enum FrameHooks : uint8_t { kUpdateHook = 1, kLateUpdateHook = 2, kAllFrameHooks = 3 };
+
+template <class T>
+constexpr uint8_t FrameHooksOf() {
+  // Only behaviours have frame hooks; they name their root class HookRoot.
+  if constexpr (requires { typename T::HookRoot; }) {
+    using Root = typename T::HookRoot;
+    uint8_t hooks = 0;
+    if constexpr (!requires { &T::Update; }) {
+      hooks |= kUpdateHook;
+    } else if constexpr (!std::is_same_v<decltype(&T::Update), void (Root::*)()>) {
+      hooks |= kUpdateHook;
+    }
+    if constexpr (!requires { &T::LateUpdate; }) {
+      hooks |= kLateUpdateHook;
+    } else if constexpr (!std::is_same_v<decltype(&T::LateUpdate), void (Root::*)()>) {
+      hooks |= kLateUpdateHook;
+    }
+    return hooks;
+  } else {
+    return 0;
+  }
+}
+
 class TypeInfo {
  public:
   using Factory = std::unique_ptr<Object> (*)();
-  TypeInfo(std::string name, const TypeInfo* base, Factory factory);
+  TypeInfo(std::string name, const TypeInfo* base, Factory factory, uint8_t frameHooks = kAllFrameHooks,
+           const std::type_info* cppType = nullptr);
+
+  // The frame hooks of an object of exactly this class (a subclass that did not
+  // declare its own type may add some; see FrameHooksOfObject).
+  uint8_t frameHooks() const { return frameHooks_; }
+  const std::type_info* cppType() const { return cppType_; }
 
   const std::string& Name() const { return name_; }
   const TypeInfo* Base() const { return base_; }
@@ -36,6 +72,8 @@ class TypeInfo {
   std::string name_;
   const TypeInfo* base_;
   Factory factory_;
+  uint8_t frameHooks_;
+  const std::type_info* cppType_;
   mutable bool methodsGathered_ = false;
   mutable std::vector<MethodBinding> methods_;
 };
@@ -63,7 +101,8 @@ const TypeInfo& ObjectTypeInfo();
 
 #define ENGINE_DEFINE_TYPE_(Class, FullName, FactoryExpr, Tag)                        \
   const ::engine::TypeInfo& Class::StaticType() {                                     \
-    static const ::engine::TypeInfo type(FullName, &Class::Super::StaticType(), FactoryExpr); \
+    static const ::engine::TypeInfo type(FullName, &Class::Super::StaticType(), FactoryExpr,   \
+                                         ::engine::FrameHooksOf<Class>(), &typeid(Class));   \
     return type;                                                                      \
   }                                                                                   \
   namespace {                                                                         \

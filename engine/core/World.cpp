@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <typeinfo>
 
 #include "engine/core/Log.hpp"
 
@@ -132,6 +133,7 @@ void World::RetireTree(SceneObject* object) {
     c->destroyed_ = true;
     ObjectRegistry::Invalidate(c.get());
   }
+  ++object->componentsVersion_;
   object->destroyed_ = true;
   ObjectRegistry::Invalidate(object->transform_.get());
   ObjectRegistry::Invalidate(object);
@@ -169,6 +171,7 @@ void World::DestroyComponentNow(Component* component) {
   component->destroyed_ = true;
   ObjectRegistry::Invalidate(component);
   if (!owner) return;
+  ++owner->componentsVersion_;
   auto& list = owner->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == component) {
@@ -180,17 +183,51 @@ void World::DestroyComponentNow(Component* component) {
 
 // ---- behaviours ----------------------------------------------------------------
 
+namespace {
+// The frame hooks of this object's class. A class without its own type
+// registration shares its base's type, so nothing is known of its hooks.
+uint8_t FrameHooksOfObject(const Behaviour& b) {
+  const TypeInfo& type = b.GetType();
+  return type.cppType() && *type.cppType() == typeid(b) ? type.frameHooks() : uint8_t{kAllFrameHooks};
+}
+
+void AddTo(std::vector<Behaviour*>& list, int32_t& index, Behaviour* b) {
+  index = static_cast<int32_t>(list.size());
+  list.push_back(b);
+}
+
+void RemoveFrom(std::vector<Behaviour*>& list, int32_t& index) {
+  if (index < 0) return;
+  list[static_cast<std::size_t>(index)] = nullptr;
+  index = -1;
+}
+
+// Closes the gaps, keeping the order and each behaviour's slot number in step.
+void Compact(std::vector<Behaviour*>& list, int32_t Behaviour::*index) {
+  std::size_t out = 0;
+  for (Behaviour* b : list) {
+    if (!b) continue;
+    b->*index = static_cast<int32_t>(out);
+    list[out++] = b;
+  }
+  list.resize(out);
+}
+}  // namespace
+
 void World::RegisterBehaviour(Behaviour* b) {
   if (b->worldIndex_ >= 0) return;
-  b->worldIndex_ = static_cast<int32_t>(behaviours_.size());
-  behaviours_.push_back(b);
+  AddTo(behaviours_, b->worldIndex_, b);
+  const uint8_t hooks = FrameHooksOfObject(*b);
+  if (hooks & kUpdateHook) AddTo(updaters_, b->updateIndex_, b);
+  if (hooks & kLateUpdateHook) AddTo(lateUpdaters_, b->lateUpdateIndex_, b);
   ++liveBehaviours_;
 }
 
 void World::UnregisterBehaviour(Behaviour* b) {
   if (b->worldIndex_ < 0) return;
-  behaviours_[static_cast<std::size_t>(b->worldIndex_)] = nullptr;
-  b->worldIndex_ = -1;
+  RemoveFrom(behaviours_, b->worldIndex_);
+  RemoveFrom(updaters_, b->updateIndex_);
+  RemoveFrom(lateUpdaters_, b->lateUpdateIndex_);
   --liveBehaviours_;
   behavioursNeedCompact_ = true;
 }
@@ -198,13 +235,9 @@ void World::UnregisterBehaviour(Behaviour* b) {
 void World::CompactBehaviours() {
   if (!behavioursNeedCompact_) return;
   behavioursNeedCompact_ = false;
-  std::size_t out = 0;
-  for (Behaviour* b : behaviours_) {
-    if (!b) continue;
-    b->worldIndex_ = static_cast<int32_t>(out);
-    behaviours_[out++] = b;
-  }
-  behaviours_.resize(out);
+  Compact(behaviours_, &Behaviour::worldIndex_);
+  Compact(updaters_, &Behaviour::updateIndex_);
+  Compact(lateUpdaters_, &Behaviour::lateUpdateIndex_);
 }
 
 void World::QueueStart(Behaviour* b) {
@@ -226,17 +259,18 @@ void World::RunPendingStarts() {
 }
 
 void World::RunUpdates() {
-  const std::size_t count = behaviours_.size();
+  // Behaviours added during the pass wait for the next frame.
+  const std::size_t count = updaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = updaters_[i];
     if (b && b->onEnableCalled_ && b->started_) b->Update();
   }
 }
 
 void World::RunLateUpdates() {
-  const std::size_t count = behaviours_.size();
+  const std::size_t count = lateUpdaters_.size();
   for (std::size_t i = 0; i < count; ++i) {
-    Behaviour* b = behaviours_[i];
+    Behaviour* b = lateUpdaters_[i];
     if (b && b->onEnableCalled_ && b->started_) b->LateUpdate();
   }
 }

@@ -141,6 +141,9 @@ class World {
   RoutineScheduler routines_;
 
   std::vector<Behaviour*> behaviours_;  // creation order; null where removed
+  // The same order, only those that declare Update / LateUpdate.
+  std::vector<Behaviour*> updaters_;
+  std::vector<Behaviour*> lateUpdaters_;
   std::size_t liveBehaviours_ = 0;
   bool behavioursNeedCompact_ = false;
   std::vector<ObjectHandle> pendingStarts_;

@@ -52,19 +52,32 @@ RectTransform* RectTransform::Ensure(SceneObject& object) {
 const RectTransform* RectTransform::ParentRect() const {
   SceneObject* object = sceneObject();
   SceneObject* parent = object ? object->parent() : nullptr;
-  return parent ? dynamic_cast<const RectTransform*>(parent->transform()) : nullptr;
+  return parent ? parent->transform()->AsRect() : nullptr;
+}
+
+Canvas* RectTransform::OwnCanvas() const {
+  SceneObject* object = sceneObject();
+  if (!object) return nullptr;
+  if (ownCanvasOf_ != object || ownCanvasVersion_ != object->componentsVersion()) {
+    ownCanvas_ = object->GetComponent<Canvas>();
+    ownCanvasOf_ = object;
+    ownCanvasVersion_ = object->componentsVersion();
+  }
+  return ownCanvas_;
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
-  SceneObject* object = sceneObject();
-  Canvas* canvas = object ? object->GetComponent<Canvas>() : nullptr;
+  Canvas* canvas = OwnCanvas();
   return canvas && canvas->isRootCanvas() ? canvas : nullptr;
 }
 
 Vec2 RectTransform::ReferencePoint() const {
   const RectTransform* parent = DrivingCanvas() ? nullptr : ParentRect();
   if (!parent) return {};
-  Rect pr = parent->rect();
+  return ReferencePointIn(parent->rect());
+}
+
+Vec2 RectTransform::ReferencePointIn(const Rect& pr) const {
   // Between the anchors, the pivot picks the point the anchored position counts from.
   return {pr.x + pr.width * LerpUnclamped(anchorMin_.x, anchorMax_.x, pivot_.x),
           pr.y + pr.height * LerpUnclamped(anchorMin_.y, anchorMax_.y, pivot_.y)};
@@ -91,8 +104,19 @@ void RectTransform::SyncPosition() const {
     canvas->DriveRect();
     return;
   }
+  const RectTransform* parent = ParentRect();
+  if (!parent) return SyncPositionIn(nullptr);
+  const Rect parentRect = parent->rect();
+  SyncPositionIn(&parentRect);
+}
+
+void RectTransform::SyncPositionIn(const Rect* parentRect) const {
+  if (Canvas* canvas = DrivingCanvas()) {
+    canvas->DriveRect();
+    return;
+  }
   AdoptExternalPosition();
-  Vec2 reference = ReferencePoint();
+  Vec2 reference = parentRect ? ReferencePointIn(*parentRect) : Vec2{};
   Vec2 target = reference + anchoredPosition_;
   if (!placed_ || XY(localPosition()) != target) WritePosition(target);
   writtenReference_ = reference;
@@ -154,12 +178,20 @@ void RectTransform::SetOffsetMax(Vec2 v) {
 // ---- geometry --------------------------------------------------------------------
 
 Rect RectTransform::rect() const {
+  if (DrivingCanvas()) return RectIn(nullptr);
+  const RectTransform* parent = ParentRect();
+  if (!parent) return RectIn(nullptr);
+  const Rect parentRect = parent->rect();
+  return RectIn(&parentRect);
+}
+
+Rect RectTransform::RectIn(const Rect* parentRect) const {
   Vec2 size = sizeDelta_;
   if (Canvas* canvas = DrivingCanvas()) {
     canvas->DriveRect();
     size = sizeDelta_;
-  } else if (const RectTransform* parent = ParentRect()) {
-    Rect pr = parent->rect();
+  } else if (parentRect) {
+    const Rect& pr = *parentRect;
     size = size + Mul({pr.width, pr.height}, anchorMax_ - anchorMin_);
   }
   return {-pivot_.x * size.x, -pivot_.y * size.y, size.x, size.y};

@@ -83,6 +83,12 @@ class RectTransform : public Transform {
   void SyncWithParents() const;
 
   void Reflect(ReflectVisitor& v) override;
+  const RectTransform* AsRect() const override { return this; }
+
+  // SyncPosition and rect() for a walk down the tree that already knows the
+  // parent's rect (null where the parent is no rect), so no rect is computed twice.
+  void SyncPositionIn(const Rect* parentRect) const;
+  Rect RectIn(const Rect* parentRect) const;
 
  private:
   friend class Canvas;
@@ -91,7 +97,10 @@ class RectTransform : public Transform {
   const RectTransform* ParentRect() const;
   // The canvas that drives this rect to the screen, or null.
   Canvas* DrivingCanvas() const;
+  // The object's first canvas component, looked up again only when its components change.
+  Canvas* OwnCanvas() const;
   Vec2 ReferencePoint() const;
+  Vec2 ReferencePointIn(const Rect& parentRect) const;
   void AdoptExternalPosition() const;
   void WritePosition(Vec2 xy) const;
   Mat4 LocalMatrix() const;
@@ -110,6 +119,9 @@ class RectTransform : public Transform {
   mutable bool placed_ = false;
   mutable Vec2 writtenPosition_{};
   mutable Vec2 writtenReference_{};
+  mutable Canvas* ownCanvas_ = nullptr;
+  mutable const SceneObject* ownCanvasOf_ = nullptr;
+  mutable uint32_t ownCanvasVersion_ = 0;
 };
 
 }  // namespace engine

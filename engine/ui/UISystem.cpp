@@ -10,9 +10,15 @@
 namespace engine {
 
 namespace {
-void SyncTree(const SceneObject& node) {
-  if (auto* rt = dynamic_cast<const RectTransform*>(node.transform())) rt->SyncPosition();
-  for (const auto& child : node.children()) SyncTree(*child);
+// Each rect's rect is computed once and handed to its children.
+void SyncTree(const SceneObject& node, const Rect* parentRect) {
+  const RectTransform* rt = node.transform()->AsRect();
+  Rect own;
+  if (rt) {
+    rt->SyncPositionIn(parentRect);
+    own = rt->RectIn(parentRect);
+  }
+  for (const auto& child : node.children()) SyncTree(*child, rt ? &own : nullptr);
 }
 }  // namespace
 
@@ -64,7 +70,8 @@ const std::vector<Canvas*>& UISystem::RootCanvasesFrontToBack() {
 }
 
 void UISystem::SyncLayout() {
-  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject());
+  // A root canvas drives its own rect, whatever is above it.
+  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr);
 }
 
 void UISystem::ProcessInput() {
