@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "app/BalanceCommand.hpp"
+#include "app/CheckCommand.hpp"
 #include "app/PlayCommand.hpp"
 #include "app/PlotCommand.hpp"
 #include "app/ScreenshotCommand.hpp"
@@ -23,6 +24,7 @@ const char* kUsage =
     "  plot       draw a sim timeline as an SVG picture\n"
     "  sweep      play every combination of content values over seeds, one CSV row per run\n"
     "  balance    check the pacing against a targets file\n"
+    "  check      load the content and check it, without playing\n"
     "  help       show this help, or 'hospital help <command>'\n\n"
     "Run 'hospital <command> --help' for the options of a command.\n";
 
@@ -51,9 +53,13 @@ int Help(const std::vector<std::string>& args) {
     fmt::print("{}", app::BalanceHelp());
     return 0;
   }
+  if (!args.empty() && args[0] == "check") {
+    fmt::print("{}", app::CheckHelp());
+    return 0;
+  }
   // The full help documents every command and its options.
-  fmt::print("{}\n{}\n{}\n{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(), app::ScreenshotHelp(),
-             app::PlotHelp(), app::SweepHelp(), app::BalanceHelp());
+  fmt::print("{}\n{}\n{}\n{}\n{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(), app::ScreenshotHelp(),
+             app::PlotHelp(), app::SweepHelp(), app::BalanceHelp(), app::CheckHelp());
   return 0;
 }
 
@@ -74,6 +80,7 @@ int main(int argc, char** argv) {
   if (command == "plot") return app::RunPlot(args);
   if (command == "sweep") return app::RunSweep(args);
   if (command == "balance") return app::RunBalance(args);
+  if (command == "check") return app::RunCheck(args);
   fmt::print(stderr, "hospital: unknown command '{}'\n\n{}", command, kUsage);
   return 2;
 }

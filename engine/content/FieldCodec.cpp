@@ -39,7 +39,11 @@ std::string Describe(const json& j) {
 
 float ReadNumber(const json& j, const ReadContext& ctx, const std::string& field) {
   if (!j.is_number()) ctx.Fail(field, fmt::format("expected a number, got {} {}", JsonTypeName(j), Describe(j)));
-  return j.get<float>();
+  const double value = j.get<double>();
+  // Converting a double beyond the float range is undefined, not infinity.
+  if (!(std::fabs(value) <= static_cast<double>(std::numeric_limits<float>::max())))
+    ctx.Fail(field, fmt::format("{} is out of range for a 32-bit float", Describe(j)));
+  return static_cast<float>(value);
 }
 
 template <class Int>
@@ -58,7 +62,11 @@ Int ReadInteger(const json& j, const ReadContext& ctx, const std::string& field)
   }
   if (j.is_number_float()) {
     double d = j.get<double>();
-    if (std::floor(d) == d && std::fabs(d) < 9.0e15) return static_cast<Int>(d);
+    if (std::floor(d) == d && std::fabs(d) < 9.0e15) {
+      if (d < static_cast<double>(std::numeric_limits<Int>::min()) || d > static_cast<double>(std::numeric_limits<Int>::max()))
+        ctx.Fail(field, "integer out of range");
+      return static_cast<Int>(d);
+    }
   }
   ctx.Fail(field, fmt::format("expected an integer, got {} {}", JsonTypeName(j), Describe(j)));
 }
@@ -138,12 +146,16 @@ void ReadAsset(const json& j, void* address, const AssetRefOps& ops, const ReadC
 
 }  // namespace
 
-void ReadContext::Fail(const std::string& field, const std::string& what) const {
+std::string ReadContext::Where(const std::string& field) const {
   std::string where = file.empty() ? std::string("<content>") : file;
   if (!objectPath.empty()) where += fmt::format(": object '{}'", objectPath);
   if (!owner.empty()) where += fmt::format(": {}", owner);
   if (!field.empty()) where += fmt::format(": field '{}'", field);
-  throw ContentError(where + ": " + what);
+  return where;
+}
+
+void ReadContext::Fail(const std::string& field, const std::string& what) const {
+  throw ContentError(Where(field) + ": " + what);
 }
 
 void CollectFields(Component& component, std::vector<FieldEntry>& out) {

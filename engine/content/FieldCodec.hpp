@@ -42,6 +42,8 @@ struct ReadContext {
   // Resolves {"template": "<path>"} to a template object; null when missing.
   std::function<Object*(const std::string& path)> resolveTemplate;
 
+  // "<file>: object '<path>': <owner>: field '<field>'", leaving out the parts not known.
+  std::string Where(const std::string& field) const;
   [[noreturn]] void Fail(const std::string& field, const std::string& what) const;
 };
 

@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <cstdint>
+
 #include "engine/content/Instantiate.hpp"
 #include "engine/content/Resources.hpp"
 #include "engine/core/Behaviour.hpp"
@@ -74,18 +76,34 @@ std::unique_ptr<SceneObject> ObjectLoader::Build(const json& j, const std::strin
     name = n->get<std::string>();
   }
   std::string path = ChildPath(parentPath, name);
-  if (Member(j, "template")) return BuildInstance(j, path);
-  return BuildPlain(j, path);
+  if (depth_ >= MAX_OBJECT_DEPTH) Fail(path, fmt::format("objects nest deeper than {} levels", MAX_OBJECT_DEPTH));
+  ++depth_;
+  std::unique_ptr<SceneObject> built;
+  try {
+    built = Member(j, "template") ? BuildInstance(j, path) : BuildPlain(j, path);
+  } catch (const ContentError&) {
+    --depth_;
+    throw;
+  } catch (const std::exception& e) {
+    // The innermost object names the place; our own errors pass through unchanged.
+    --depth_;
+    Fail(path, e.what());
+  }
+  --depth_;
+  return built;
 }
 
 void ObjectLoader::SetCommon(SceneObject& object, const json& j, const std::string& path) {
-  if (const json* n = Member(j, "name")) object.SetName(n->get<std::string>());
+  if (const json* n = Member(j, "name")) {
+    if (!n->is_string()) Fail(path, "\"name\" must be a text");
+    object.SetName(n->get<std::string>());
+  }
   if (const json* t = Member(j, "tag")) {
     if (!t->is_string()) Fail(path, "\"tag\" must be a text");
     object.SetTag(t->get<std::string>());
   }
   if (const json* l = Member(j, "layer")) {
-    if (!l->is_number_integer()) Fail(path, "\"layer\" must be an integer");
+    if (!l->is_number_integer() || *l < INT32_MIN || *l > INT32_MAX) Fail(path, "\"layer\" must be an integer");
     object.SetLayer(l->get<int32_t>());
   }
   if (const json* a = Member(j, "active")) {
@@ -203,7 +221,7 @@ void ObjectLoader::ApplyOverride(SceneObject& root, const json& o, const std::st
   const std::string typeName = componentName->get<std::string>();
   int index = 0;
   if (const json* i = Member(o, "index")) {
-    if (!i->is_number_integer() || i->get<int>() < 0) Fail(path, "override: \"index\" must be 0 or more");
+    if (!i->is_number_integer() || *i < 0 || *i > 1000000) Fail(path, "override: \"index\" must be 0 or more");
     index = i->get<int>();
   }
   Object* found = nullptr;
@@ -248,7 +266,14 @@ void ObjectLoader::ApplyPending() {
       filtered.erase("type");
       fields = &filtered;
     }
-    ReadFields(*fields, entries, Context(p.objectPath, target->GetType().Name()));
+    const ReadContext ctx = Context(p.objectPath, target->GetType().Name());
+    try {
+      ReadFields(*fields, entries, ctx);
+    } catch (const ContentError&) {
+      throw;
+    } catch (const std::exception& e) {
+      ctx.Fail("", e.what());
+    }
   }
   pending_.clear();
 }

@@ -34,6 +34,9 @@ namespace engine {
 
 class ObjectLoader {
  public:
+  // Far above any real scene; deeper trees are refused before they can exhaust the stack.
+  static constexpr int MAX_OBJECT_DEPTH = 100;
+
   explicit ObjectLoader(std::string file);
 
   // Builds every tree of the array. Throws ContentError on bad content.
@@ -61,6 +64,7 @@ class ObjectLoader {
   std::string file_;
   std::unordered_map<std::string, ObjectHandle> ids_;
   std::vector<PendingFields> pending_;
+  int depth_ = 0;
 };
 
 // Writes a tree back to the same format (ids are made up for referenced objects;

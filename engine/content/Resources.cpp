@@ -4,11 +4,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/ContentJson.hpp"
 #include "engine/content/FieldCodec.hpp"
 #include "engine/content/ObjectLoader.hpp"
 #include "engine/core/Log.hpp"
@@ -57,23 +56,6 @@ bool IsSafeResourcePath(std::string_view path) {
   return true;
 }
 
-bool ReadJsonFile(const std::string& file, json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = "cannot be read";
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    out = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    error = fmt::format("is not valid JSON ({})", e.what());
-    return false;
-  }
-  return true;
-}
-
 }  // namespace
 
 void Resources::SetContentRoot(std::string dir) { State().root = std::move(dir); }
@@ -108,15 +90,15 @@ SceneObject* Resources::Load(std::string_view path) {
       Log::Error("Resources", "template '{}' contains itself", key);
       return nullptr;
     }
-  std::string file = ResourcesDir() + "/" + key + ".json";
+  std::string file = TemplateFile(key);
   if (!fs::exists(file)) {
     Log::Error("Resources", "no resource at '{}' (looked for {})", key, file);
     return nullptr;
   }
   json j;
   std::string error;
-  if (!ReadJsonFile(file, j, error)) {
-    Log::Error("Resources", "{} {}", file, error);
+  if (!ContentJson::ReadFile(file, j, error)) {
+    Log::Error("Resources", "{}", error);
     return nullptr;
   }
   const json* root = nullptr;
@@ -133,7 +115,7 @@ SceneObject* Resources::Load(std::string_view path) {
   try {
     ObjectLoader loader(file);
     tree = loader.LoadObject(*root);
-  } catch (const ContentError& e) {
+  } catch (const std::exception& e) {
     Log::Error("Resources", "{}", e.what());
   }
   s.loading.pop_back();
@@ -142,6 +124,14 @@ SceneObject* Resources::Load(std::string_view path) {
   s.templates.emplace(key, std::move(tree));
   return raw;
 }
+
+std::string Resources::TemplatePath(const SceneObject* root) {
+  for (const auto& [path, tree] : State().templates)
+    if (tree.get() == root) return path;
+  return {};
+}
+
+std::string Resources::TemplateFile(std::string_view path) { return ResourcesDir() + "/" + std::string(path) + ".json"; }
 
 std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const TypeInfo& type) {
   ResourceState& s = State();
@@ -164,8 +154,8 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const TypeInf
   if (fs::exists(base + ".json")) {
     const std::string file = base + ".json";
     json j;
-    if (!ReadJsonFile(file, j, error)) {
-      Log::Error("Resources", "{} {}", file, error);
+    if (!ContentJson::ReadFile(file, j, error)) {
+      Log::Error("Resources", "{}", error);
       return nullptr;
     }
     try {
@@ -187,7 +177,7 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const TypeInf
       CollectFields(*asset, fields);
       if (j.contains("fields")) ReadFields(j["fields"], fields, ctx);
       if (!asset->OnLoaded(&error)) ctx.Fail("", error);
-    } catch (const ContentError& e) {
+    } catch (const std::exception& e) {
       Log::Error("Resources", "{}", e.what());
       return nullptr;
     }
@@ -202,7 +192,12 @@ std::shared_ptr<Asset> Resources::LoadAsset(std::string_view path, const TypeInf
                  fs::exists(base))
           file = base;
         if (file.empty()) continue;
-        asset = l.load(file, &error);
+        try {
+          asset = l.load(file, &error);
+        } catch (const std::exception& e) {
+          asset = nullptr;
+          error = e.what();
+        }
         if (!asset) {
           Log::Error("Resources", "{}: {}", file, error.empty() ? "could not be loaded" : error);
           return nullptr;
@@ -242,6 +237,13 @@ void Resources::Clear() {
 
 void Resources::RegisterLoader(const TypeInfo& type, std::vector<std::string> extensions, Loader loader) {
   State().loaders.push_back({&type, std::move(extensions), std::move(loader)});
+}
+
+bool Resources::HasLoaderFor(std::string_view extension) {
+  for (const auto& l : State().loaders)
+    for (const auto& ext : l.extensions)
+      if (ext == extension) return true;
+  return false;
 }
 
 }  // namespace engine

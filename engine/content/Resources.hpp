@@ -26,6 +26,10 @@ class Resources {
   static std::string ResourcesDir();
 
   static SceneObject* Load(std::string_view path);
+  // The resource path a loaded template came from; empty for any other object.
+  static std::string TemplatePath(const SceneObject* root);
+  // The file a template's resource path is read from.
+  static std::string TemplateFile(std::string_view path);
   static bool Exists(std::string_view path);
 
   template <class T>
@@ -43,6 +47,8 @@ class Resources {
   // null with `error` set.
   using Loader = std::function<std::shared_ptr<Asset>(const std::string& file, std::string* error)>;
   static void RegisterLoader(const TypeInfo& type, std::vector<std::string> extensions, Loader loader);
+  // True when a registered loader reads files ending in `extension` (".wav").
+  static bool HasLoaderFor(std::string_view extension);
 };
 
 }  // namespace engine

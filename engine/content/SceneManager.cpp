@@ -3,10 +3,10 @@
 #include <fmt/format.h>
 
 #include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
+#include "engine/content/ContentCheck.hpp"
+#include "engine/content/ContentJson.hpp"
 #include "engine/content/ContentOverrides.hpp"
 #include "engine/content/ObjectLoader.hpp"
 #include "engine/content/Resources.hpp"
@@ -20,19 +20,7 @@ namespace fs = std::filesystem;
 
 namespace {
 bool ParseSceneFile(const std::string& file, json& out, std::string& error) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    error = fmt::format("scene file {} cannot be read", file);
-    return false;
-  }
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  try {
-    out = json::parse(buffer.str());
-  } catch (const json::parse_error& e) {
-    error = fmt::format("scene file {} is not valid JSON ({})", file, e.what());
-    return false;
-  }
+  if (!ContentJson::ReadFile(file, out, error)) return false;
   if (!out.is_object() || !out.contains("objects")) {
     error = fmt::format("scene file {} holds no \"objects\" list", file);
     return false;
@@ -58,6 +46,28 @@ bool SceneManager::CanLoadScene(std::string_view path) {
   return ParseSceneFile(ResolveScenePath(path), j, error);
 }
 
+bool SceneManager::BuildScene(std::string_view path, std::vector<std::unique_ptr<SceneObject>>& roots,
+                              std::string& error) {
+  const std::string file = ResolveScenePath(path);
+  json j;
+  if (!ParseSceneFile(file, j, error)) return false;
+  try {
+    ObjectLoader loader(file);
+    roots = loader.LoadObjects(j["objects"]);
+    // A run's changes to the content come before the check, which sees the values played with.
+    ContentOverrides::ApplyToScene(file, roots);
+  } catch (const std::exception& e) {
+    error = e.what();
+    roots.clear();
+    return false;
+  }
+  // What the behaviours declare they need is there before any of them wakes.
+  error = CheckContent(roots, file);
+  if (error.empty()) return true;
+  roots.clear();
+  return false;
+}
+
 Scene* SceneManager::LoadSceneNow(std::string_view path, LoadSceneMode mode, std::string* error) {
   World* world = World::Current();
   std::string message;
@@ -68,18 +78,9 @@ Scene* SceneManager::LoadSceneNow(std::string_view path, LoadSceneMode mode, std
   };
   if (!world) return fail("no world is running");
   const std::string file = ResolveScenePath(path);
-  json j;
-  if (!ParseSceneFile(file, j, message)) return fail(message);
-
   // Build everything first: bad content leaves the loaded scenes untouched.
   std::vector<std::unique_ptr<SceneObject>> roots;
-  try {
-    ObjectLoader loader(file);
-    roots = loader.LoadObjects(j["objects"]);
-    ContentOverrides::ApplyToScene(file, roots);
-  } catch (const ContentError& e) {
-    return fail(e.what());
-  }
+  if (!BuildScene(file, roots, message)) return fail(std::move(message));
 
   if (mode == LoadSceneMode::Single) {
     Scene* persistent = &world->PersistentScene();

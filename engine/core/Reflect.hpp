@@ -95,6 +95,23 @@ struct MethodBinding {
 template <class T>
 struct FieldTypeOf;  // specialised below for every supported field type
 
+// What a behaviour needs of one of its fields for it to work at all, declared next
+// to the field in Reflect and checked once content has loaded, before any hook runs:
+//   v.Field("m_patient", m_patient, engine::Required);       // a reference that is set;
+//                                                             // a list with entries, none empty
+//   v.Field("m_maxPatients", m_maxPatients, engine::AtLeast(1));
+//   v.Field("m_delay", m_delay, engine::Between(0, 10));      // numbers (and enums) in range
+struct FieldNeed {
+  bool required = false;
+  bool hasMin = false;
+  bool hasMax = false;
+  double min = 0;
+  double max = 0;
+};
+inline constexpr FieldNeed Required{true};
+constexpr FieldNeed AtLeast(double min) { return {false, true, false, min, 0}; }
+constexpr FieldNeed Between(double min, double max) { return {false, true, true, min, max}; }
+
 class ReflectVisitor {
  public:
   virtual ~ReflectVisitor() = default;
@@ -102,6 +119,12 @@ class ReflectVisitor {
   template <class T>
   void Field(const char* name, T& value) {
     OnField(name, &value, FieldTypeOf<std::remove_cv_t<T>>::Get());
+  }
+  template <class T>
+  void Field(const char* name, T& value, const FieldNeed& need) {
+    const FieldType& type = FieldTypeOf<std::remove_cv_t<T>>::Get();
+    OnField(name, &value, type);
+    OnNeed(name, &value, type, need);
   }
 
   template <class C>
@@ -121,6 +144,8 @@ class ReflectVisitor {
  protected:
   virtual void OnField(const char* name, void* field, const FieldType& type) = 0;
   virtual void OnMethod(MethodBinding) {}
+  // Called after OnField for a field declared with a need.
+  virtual void OnNeed(const char* /*name*/, void* /*field*/, const FieldType& /*type*/, const FieldNeed& /*need*/) {}
   bool wantsMethods_ = false;
 
  private:

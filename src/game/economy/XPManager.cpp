@@ -16,8 +16,8 @@ engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
 
 void XPManager::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_button", m_button);
-  v.Field("m_xpData", m_xpData);
+  v.Field("m_button", m_button, engine::Required);
+  v.Field("m_xpData", m_xpData, engine::Required);
   v.Field("m_accumulativeXP", m_accumulativeXP);
   v.Method("OnLevelUpPressed", &XPManager::OnLevelUpPressed);
 }

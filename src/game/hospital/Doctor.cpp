@@ -42,8 +42,8 @@ void FindLastChamber(const engine::SceneObject& object, engine::Vec3& position) 
 void Doctor::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_speciality", m_speciality);
-  v.Field("m_entranceSpline", m_entranceSpline);
-  v.Field("m_exitSpline", m_exitSpline);
+  v.Field("m_entranceSpline", m_entranceSpline, engine::Required);
+  v.Field("m_exitSpline", m_exitSpline, engine::Required);
   v.Field("m_anim", m_anim);
   v.Method("Cure", &Doctor::Cure);
   v.Method("Idle", &Doctor::Idle);

@@ -7,7 +7,7 @@ ENGINE_REGISTER(Hospital, "Hospital")
 
 void Hospital::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_upgrades", m_upgrades);
+  v.Field("m_upgrades", m_upgrades, engine::Required);
 }
 
 void Hospital::SetRooms(std::vector<engine::SceneObject*> rooms) { m_upgrades.assign(rooms.begin(), rooms.end()); }

@@ -22,7 +22,7 @@ const bool kRosterInstalled = (HospitalRoster::SetLocator([]() -> HospitalRoster
 
 void HospitalManager::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_bigHospital", m_bigHospital);
+  v.Field("m_bigHospital", m_bigHospital, engine::Required);
   v.Field("m_drColour", m_drColour);
   v.Method("CreateBigHospital", &HospitalManager::CreateBigHospital);
 }

@@ -46,7 +46,7 @@ AilmentLook LookOf(Patient::Specialty ailment) {
 void Patient::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_ailment", m_ailment);
-  v.Field("m_anim", m_anim);
+  v.Field("m_anim", m_anim, engine::Required);
   v.Field("m_moneyVFX", m_moneyVFX);
   v.Field("m_vfx", m_vfx);
   v.Method("ConfigIllState", &Patient::ConfigIllState);

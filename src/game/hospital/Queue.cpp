@@ -14,8 +14,8 @@ ENGINE_REGISTER(Queue, "Queue")
 void Queue::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_spawnPoint", m_spawnPoint);
-  v.Field("m_patient", m_patient);
-  v.Field("m_maxPatients", m_maxPatients);
+  v.Field("m_patient", m_patient, engine::Required);
+  v.Field("m_maxPatients", m_maxPatients, engine::AtLeast(1));
   v.Field("m_startSpawnTime", m_startSpawnTime);
 }
 

@@ -12,7 +12,7 @@ ENGINE_REGISTER(CoinWidget, "PLGameplay.CoinWidget")
 
 void CoinWidget::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_currentMoney", m_currentMoney);
+  v.Field("m_currentMoney", m_currentMoney, engine::Required);
   v.Field("m_currencySuffix", m_currencySuffix);
   v.Field("m_currencyPrefix", m_currencyPrefix);
   v.Field("m_valueDelay", m_valueDelay);

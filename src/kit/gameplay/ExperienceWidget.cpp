@@ -14,7 +14,7 @@ void ExperienceWidget::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_levelText", m_levelText);
   v.Field("m_nextLevelText", m_nextLevelText);
-  v.Field("m_progressImage", m_progressImage);
+  v.Field("m_progressImage", m_progressImage, engine::Required);
   v.Field("m_suffix", m_suffix);
   v.Field("m_prefix", m_prefix);
   v.Field("m_valueInterpSpeed", m_valueInterpSpeed);

@@ -13,8 +13,8 @@ ENGINE_REGISTER(RankingWidget, "PLGameplay.RankingWidget")
 
 void RankingWidget::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_cellModel", m_cellModel);
-  v.Field("m_layout", m_layout);
+  v.Field("m_cellModel", m_cellModel, engine::Required);
+  v.Field("m_layout", m_layout, engine::Required);
 }
 
 void RankingWidget::Start() {

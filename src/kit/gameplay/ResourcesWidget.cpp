@@ -12,7 +12,7 @@ ENGINE_REGISTER(ResourcesWidget, "PLGameplay.ResourcesWidget")
 
 void ResourcesWidget::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_currentValue", m_currentValue);
+  v.Field("m_currentValue", m_currentValue, engine::Required);
   v.Field("m_resource", m_resource);
   v.Field("m_resourceSuffix", m_resourceSuffix);
   v.Field("m_resourcePrefix", m_resourcePrefix);

@@ -29,7 +29,7 @@ std::size_t CharacterLength(const std::string& text, std::size_t i) {
 void TextWriter::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_letterPause", m_letterPause);
-  v.Field("m_textComp", m_textComp);
+  v.Field("m_textComp", m_textComp, engine::Required);
   v.Field("m_sound", m_sound);
 }
 

@@ -12,7 +12,7 @@ ENGINE_REGISTER(SplineDrawer, "PLGameplay.SplineDrawer")
 
 void SplineDrawer::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_spline", m_spline);
+  v.Field("m_spline", m_spline, engine::Required);
   v.Field("m_lineRenderTemplate", m_lineRenderTemplate);
   v.Field("m_lineMat", m_lineMat);
   v.Field("m_lineCurve", m_lineCurve);

@@ -10,9 +10,9 @@ ENGINE_REGISTER(SplinePlacer, "PLGameplay.SplinePlacer")
 
 void SplinePlacer::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_spline", m_spline);
+  v.Field("m_spline", m_spline, engine::Required);
   v.Field("m_density", m_density);
-  v.Field("m_objectToSpawn", m_objectToSpawn);
+  v.Field("m_objectToSpawn", m_objectToSpawn, engine::Required);
   v.Field("m_faceDirection", m_faceDirection);
   v.Field("m_rotationDirection", m_rotationDirection);
 }

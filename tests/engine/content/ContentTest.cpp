@@ -149,7 +149,129 @@ INSTANTIATE_TEST_SUITE_P(
         BadContentCase{R"({"objects": [{"name": "A", "colour": 1}]})", "object 'A': unknown member 'colour'"},
         BadContentCase{R"({"objects": [{"name": "A", "id": "x"}, {"name": "B", "id": "x"}]})",
                        "id 'x' is used twice"},
-        BadContentCase{R"({"objects": [)", "not valid JSON"}));
+        BadContentCase{R"({"objects": [)", "not valid JSON"},
+        BadContentCase{R"({"objects": [{"name": "A", "components": [{"type": "Tests.Probe",
+                           "fields": {"m_speed": 1e400}}]}]})",
+                       "line 2, at objects[0].components[0].fields.m_speed: number overflow parsing '1e400'"},
+        BadContentCase{R"({"objects": [{"name": "A", "components": [{"type": "Tests.Probe",
+                           "fields": {"m_speed": 1e300}}]}]})",
+                       "field 'm_speed': 1e+300 is out of range for a 32-bit float"},
+        BadContentCase{R"({"objects": [{"name": "A", "components": [{"type": "Tests.Probe",
+                           "fields": {"m_count": 1e10}}]}]})",
+                       "field 'm_count': integer out of range"},
+        BadContentCase{R"({"objects": [{"template": "Prefabs/Crate", "name": "Box",
+                           "overrides": [{"path": "Lid", "name": 5}]}]})",
+                       "object 'Box/Lid': \"name\" must be a text"},
+        BadContentCase{R"({"objects": [{"template": "Prefabs/Overflow"}]})",
+                       "template 'Prefabs/Overflow' could not be loaded"}));
+
+std::string NestedObjects(int depth) {
+  std::string text = R"({"objects": [)";
+  for (int i = 0; i < depth; ++i) text += R"({"name": "n", "children": [)";
+  for (int i = 0; i < depth; ++i) text += "]}";
+  return text + "]}";
+}
+
+std::string NestedFieldValue(int depth) {
+  return R"({"objects": [{"name": "A", "components": [{"type": "Tests.Probe", "fields": {"m_list": )" +
+         std::string(static_cast<std::size_t>(depth), '[') + std::string(static_cast<std::size_t>(depth), ']') +
+         "}}]}]}";
+}
+
+TEST_F(ContentFixture, NestingIsCappedWithANamedErrorLongBeforeTheStackRunsOut) {
+  struct Case {
+    std::string json;
+    const char* place;  // empty: loads
+    const char* what;
+  };
+  const int cap = engine::ObjectLoader::MAX_OBJECT_DEPTH;
+  const Case cases[] = {
+      {NestedObjects(cap), "", ""},
+      {NestedObjects(cap + 1), "object 'n/n/n/n/n", "objects nest deeper than 100 levels"},
+      {NestedObjects(20000), "at objects[0].children[0].children[0].children[0]...", "nesting deeper than 512 levels"},
+      {NestedFieldValue(20000), "at objects[0].components[0].fields.m_list[0][0]...", "nesting deeper than 512 levels"},
+  };
+  testing_support::TempDir dir;
+  const std::string file = dir.File("deep.json");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.place);
+    std::ofstream(file, std::ios::trunc) << c.json;
+    engine::LogCapture log;
+    std::string error;
+    engine::Scene* scene = engine::SceneManager::LoadSceneNow(file, engine::LoadSceneMode::Additive, &error);
+    if (*c.place == '\0') {
+      ASSERT_NE(scene, nullptr) << error;
+      tw->UnloadScene(*scene);
+      continue;
+    }
+    EXPECT_EQ(scene, nullptr);
+    EXPECT_NE(error.find(c.place), std::string::npos) << error.substr(0, 400);
+    EXPECT_NE(error.find(c.what), std::string::npos) << error.substr(0, 400);
+    EXPECT_NE(error.find("deep.json"), std::string::npos);
+  }
+}
+
+TEST_F(ContentFixture, ABadTemplateIsLoggedWithItsOwnFileAndPlace) {
+  engine::LogCapture log;
+  EXPECT_EQ(engine::Resources::Load("Prefabs/Overflow"), nullptr);
+  EXPECT_TRUE(log.Contains("Overflow.json is not valid JSON (line 3, at object.components[0].fields.m_speed"));
+}
+
+// ---- declared needs ------------------------------------------------------------------
+
+struct NeedCase {
+  const char* patch;         // merged over fields that meet every need
+  const char* expectedPart;  // the message names file, object path, component and field
+};
+
+class UnmetNeed : public ContentFixture, public ::testing::WithParamInterface<NeedCase> {};
+
+TEST_P(UnmetNeed, RefusesTheSceneBeforeAnyHookRuns) {
+  json fields = {{"m_target", {{"ref", "a"}}}, {"m_order", json::array({{{"ref", "a"}}})}};
+  fields.merge_patch(json::parse(GetParam().patch));
+  const json scene = {{"objects", json::array({{{"name", "A"}, {"id", "a"}, {"children", json::array({
+      {{"name", "B"}, {"components", json::array({{{"type", "Tests.Needy"}, {"fields", fields}}})}}})}}})}};
+  testing_support::TempDir dir;
+  const std::string file = dir.File("needs.json");
+  std::ofstream(file) << scene.dump();
+  engine::LogCapture log;
+  std::string error;
+  const std::size_t scenesBefore = tw->scenes().size();
+  EXPECT_EQ(engine::SceneManager::LoadSceneNow(file, engine::LoadSceneMode::Additive, &error), nullptr);
+  EXPECT_NE(error.find(GetParam().expectedPart), std::string::npos) << error;
+  EXPECT_EQ(tw->scenes().size(), scenesBefore);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnmetNeed,
+    ::testing::Values(
+        NeedCase{R"({"m_target": null})",
+                 "needs.json: object 'A/B': Tests.Needy: field 'm_target': a required reference to a SceneObject is not set"},
+        NeedCase{R"({"m_order": []})", "object 'A/B': Tests.Needy: field 'm_order': needs at least one entry"},
+        NeedCase{R"({"m_order": [{"ref": "a"}, null]})", "field 'm_order[1]': a required reference"},
+        NeedCase{R"({"m_cap": -5})", "field 'm_cap': -5 is out of range (at least 1)"},
+        NeedCase{R"({"m_delay": 20.5})", "field 'm_delay': 20.5 is out of range (between 0 and 10)"},
+        NeedCase{R"({"m_gates": [{"width": 2}, {"width": 0}]})", "field 'm_gates[1].width': 0 is out of range (at least 1)"},
+        // Play clones a referenced template, so it must be whole by itself.
+        NeedCase{R"({"m_prefab": {"template": "Prefabs/NeedyPrefab"}})",
+                 "NeedyPrefab.json: object 'NeedyPrefab': Tests.Needy: field 'm_target': a required reference"}));
+
+TEST_F(ContentFixture, EveryUnmetNeedIsReportedAndAnInstanceMayMeetItsTemplatesNeeds) {
+  testing_support::TempDir dir;
+  const std::string file = dir.File("needs.json");
+  std::ofstream(file) << R"({"objects": [{"name": "Bare", "components": [{"type": "Tests.Needy"}]}]})";
+  engine::LogCapture log;
+  std::string error;
+  EXPECT_EQ(engine::SceneManager::LoadSceneNow(file, engine::LoadSceneMode::Additive, &error), nullptr);
+  EXPECT_NE(error.find("field 'm_target'"), std::string::npos) << error;
+  EXPECT_NE(error.find("field 'm_order'"), std::string::npos) << error;
+
+  std::ofstream(file, std::ios::trunc) << R"({"objects": [{"template": "Prefabs/NeedyPrefab", "id": "p",
+      "overrides": [{"component": "Tests.Needy", "fields": {"m_target": {"ref": "p"}}}]}]})";
+  engine::Scene* scene = engine::SceneManager::LoadSceneNow(file, engine::LoadSceneMode::Additive, &error);
+  ASSERT_NE(scene, nullptr) << error;
+  EXPECT_EQ(scene->root(0)->GetComponent<content_tests::Needy>()->awakeCalls, 1);
+}
 
 TEST_F(ContentFixture, MissingResourcesAreLoggedWithThePath) {
   engine::LogCapture log;

@@ -71,4 +71,33 @@ class Probe : public engine::Behaviour {
   void Poke(int32_t value) { lastArgument = value; }
 };
 
+// A behaviour that declares what it needs of its fields.
+struct Gate {
+  int32_t width = 1;
+  void Reflect(engine::ReflectVisitor& v) { v.Field("width", width, engine::AtLeast(1)); }
+};
+
+class Needy : public engine::Behaviour {
+  ENGINE_OBJECT(Needy, engine::Behaviour)
+ public:
+  engine::Ref<engine::SceneObject> m_target;
+  std::vector<engine::Ref<engine::SceneObject>> m_order;
+  int32_t m_cap = 1;
+  float m_delay = 1;
+  std::vector<Gate> m_gates;
+  engine::Ref<engine::SceneObject> m_prefab;
+  int awakeCalls = 0;
+
+  void Reflect(engine::ReflectVisitor& v) override {
+    Super::Reflect(v);
+    v.Field("m_target", m_target, engine::Required);
+    v.Field("m_order", m_order, engine::Required);
+    v.Field("m_cap", m_cap, engine::AtLeast(1));
+    v.Field("m_delay", m_delay, engine::Between(0, 10));
+    v.Field("m_gates", m_gates);
+    v.Field("m_prefab", m_prefab);
+  }
+  void Awake() override { ++awakeCalls; }
+};
+
 }  // namespace content_tests

@@ -32,7 +32,7 @@ void Bootstrap::Reflect(engine::ReflectVisitor& v) {
   v.Field("m_coreUIInterface", m_coreUIInterface);
   v.Field("m_saveDataInterface", m_saveDataInterface);
   v.Field("m_audioInterface", m_audioInterface);
-  v.Field("m_sceneExecutionOrder", m_sceneExecutionOrder);
+  v.Field("m_sceneExecutionOrder", m_sceneExecutionOrder, engine::Required);
 }
 
 void Bootstrap::Awake() {

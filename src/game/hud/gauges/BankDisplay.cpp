@@ -8,7 +8,7 @@ ENGINE_REGISTER(BankDisplay, "BankDisplay")
 
 void BankDisplay::Reflect(engine::ReflectVisitor& v) {
   Super::Reflect(v);
-  v.Field("m_bankDisplay", m_bankDisplay);
+  v.Field("m_bankDisplay", m_bankDisplay, engine::Required);
   v.Field("m_prefix", m_prefix);
 }
 
