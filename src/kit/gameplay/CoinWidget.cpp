@@ -25,7 +25,15 @@ void CoinWidget::Awake() {
   SetMoneyText();
 }
 
-void CoinWidget::OnEnable() { StartRoutine(CountRoutine()); }
+void CoinWidget::OnEnable() {
+  StopRoutine(m_counting);
+  m_counting = StartRoutine(CountRoutine());
+}
+
+void CoinWidget::OnDisable() {
+  StopRoutine(m_counting);
+  m_counting = {};
+}
 
 void CoinWidget::OnDestroy() { SimpleBank::MoneyValueChanged.Remove(this, &CoinWidget::HandleMoneyEarned); }
 

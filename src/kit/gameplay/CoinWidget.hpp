@@ -26,8 +26,10 @@ class CoinWidget : public engine::Behaviour {
 
   // Created: listens to the bank and shows its balance.
   void Awake() override;
-  // The counting routine runs while the widget is enabled.
+  // The counting routine runs while the widget is enabled: one routine, however
+  // often the widget is switched off and on.
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Reflect(engine::ReflectVisitor& v) override;
 
@@ -43,6 +45,7 @@ class CoinWidget : public engine::Behaviour {
   int32_t m_valueInterpSpeed = 4;
   int64_t m_value = 0;
   int64_t m_followValue = 0;
+  engine::RoutineHandle m_counting;
 };
 
 }  // namespace PLGameplay

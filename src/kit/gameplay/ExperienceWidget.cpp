@@ -29,7 +29,15 @@ void ExperienceWidget::Awake() {
   Init();
 }
 
-void ExperienceWidget::OnEnable() { StartRoutine(TransitionXPBar()); }
+void ExperienceWidget::OnEnable() {
+  StopRoutine(m_counting);
+  m_counting = StartRoutine(TransitionXPBar());
+}
+
+void ExperienceWidget::OnDisable() {
+  StopRoutine(m_counting);
+  m_counting = {};
+}
 
 void ExperienceWidget::OnDestroy() {
   ExperienceManager::XPChanged.Remove(this, &ExperienceWidget::HandleXPChanged);

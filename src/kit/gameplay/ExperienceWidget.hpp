@@ -25,7 +25,9 @@ class ExperienceWidget : public engine::Behaviour {
   float FollowValue() const { return m_followValue; }
 
   void Awake() override;
+  // The counting routine runs while the widget is enabled (one at a time).
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Reflect(engine::ReflectVisitor& v) override;
 
@@ -44,6 +46,7 @@ class ExperienceWidget : public engine::Behaviour {
   float m_stepValue = 0.02f;
   float m_value = 0;
   float m_followValue = 0;
+  engine::RoutineHandle m_counting;
 };
 
 }  // namespace PLGameplay

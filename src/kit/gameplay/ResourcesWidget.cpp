@@ -26,7 +26,15 @@ void ResourcesWidget::Awake() {
   Init();
 }
 
-void ResourcesWidget::OnEnable() { StartRoutine(CountRoutine()); }
+void ResourcesWidget::OnEnable() {
+  StopRoutine(m_counting);
+  m_counting = StartRoutine(CountRoutine());
+}
+
+void ResourcesWidget::OnDisable() {
+  StopRoutine(m_counting);
+  m_counting = {};
+}
 
 void ResourcesWidget::OnDestroy() {
   ResourcesManager::ResourceValueChanged.Remove(this, &ResourcesWidget::HandleResourceChanged);

@@ -24,7 +24,9 @@ class ResourcesWidget : public engine::Behaviour {
   void SetResource(std::string resource) { m_resource = std::move(resource); }
 
   void Awake() override;
+  // The counting routine runs while the widget is enabled (one at a time).
   void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
   void Reflect(engine::ReflectVisitor& v) override;
 
@@ -40,6 +42,7 @@ class ResourcesWidget : public engine::Behaviour {
   float m_valueDelay = 0.03f;
   int64_t m_value = 0;
   int64_t m_followValue = 0;
+  engine::RoutineHandle m_counting;
 };
 
 }  // namespace PLGameplay

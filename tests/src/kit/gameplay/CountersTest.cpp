@@ -2,6 +2,7 @@
 // experience bar's glide, driven frame by frame.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -56,6 +57,19 @@ class CountersTest : public kit_tests::KitTest {
       if (label.text() != last) seen.push_back(last = label.text());
     }
     return seen;
+  }
+  // The frame (counted from 1) in which the label changed for the last time.
+  int FramesToSettle(const engine::Text& label, int frames) {
+    int last = 0;
+    std::string shown = label.text();
+    for (int i = 1; i <= frames; ++i) {
+      Step();
+      if (label.text() != shown) {
+        shown = label.text();
+        last = i;
+      }
+    }
+    return last;
   }
   SimpleBank& Bank() { return *SimpleBank::Instance(); }
 };
@@ -165,6 +179,50 @@ TEST_F(CountersTest, ACounterHiddenAndShownAgainFinishesItsCount) {
   EXPECT_EQ(Watch(label, 80).back(), "100");
 }
 
+// Switching a counter off and on must not add a second counting routine: each
+// count takes as many frames as on a counter never switched.
+TEST_F(CountersTest, ACounterSwitchedOffAndOnCountsAtTheSamePace) {
+  ResourcesManager::Instance()->RegisterResource("gems");
+  struct Kind {
+    const char* name;
+    std::function<engine::Text&()> make;
+    std::function<void()> gain;
+  };
+  const Kind kinds[] = {
+      {"coins", [&]() -> engine::Text& { return CoinLabel(); }, [&] { Bank().AddMoney(100); }},
+      {"gems", [&]() -> engine::Text& { return ResourceLabel("gems", 4); },
+       [] { ResourcesManager::Instance()->Add("gems", 100); }},
+  };
+  for (const Kind& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    std::vector<int> frames;
+    for (int switches : {0, 1, 3}) {
+      engine::Text& label = kind.make();
+      auto* widget = dynamic_cast<engine::Behaviour*>(label.sceneObject()->components().back().get());
+      for (int i = 0; i < switches; ++i) {
+        widget->SetEnabled(false);
+        widget->SetEnabled(true);
+      }
+      kind.gain();
+      frames.push_back(FramesToSettle(label, 120));
+      W().DestroyImmediate(label.sceneObject());
+    }
+    EXPECT_EQ(frames, (std::vector<int>{34, 34, 34})) << "17 steps, one every second frame";
+  }
+}
+
+TEST_F(CountersTest, ASwitchedOffCounterPausesAndFinishesWhenSwitchedOn) {
+  engine::Text& label = CoinLabel();
+  auto* widget = label.sceneObject()->GetComponent<CoinWidget>();
+  Bank().AddMoney(100);
+  Step(4);
+  widget->SetEnabled(false);
+  EXPECT_TRUE(Watch(label, 20).empty());
+  widget->SetEnabled(true);
+  EXPECT_EQ(label.text(), "57") << "the restarted routine steps at once";
+  EXPECT_EQ(Watch(label, 80), Texts(kUpTo100.begin() + 3, kUpTo100.end()));
+}
+
 TEST_F(CountersTest, AResourceCounterFollowsOnlyItsOwnResource) {
   ResourcesManager& m = *ResourcesManager::Instance();
   Store().SetString("Resource_gems", "5");
@@ -246,6 +304,34 @@ TEST_F(ExperienceBarTest, ARiseGlidesByAQuarterOfTheDistanceAtLeastTheStep) {
                                     0.86651611328125f, 0.8998870849609375f, 0.9249153137207031f,
                                     0.9449152946472168f, 0.9649152755737305f, 0.9849152565002441f, 1.0f};
   EXPECT_EQ(Watch(60), glide);
+}
+
+TEST_F(ExperienceBarTest, ABarSwitchedOffAndOnGlidesAtTheSamePace) {
+  MakeBar();
+  auto* widget = bar->GetComponent<PLGameplay::ExperienceWidget>();
+  auto framesToSettle = [&] {
+    int last = 0;
+    float shown = fill->fillAmount();
+    for (int i = 1; i <= 90; ++i) {
+      Step();
+      if (fill->fillAmount() != shown) {
+        shown = fill->fillAmount();
+        last = i;
+      }
+    }
+    return last;
+  };
+  ExperienceManager::SendXPChangedEvent(1.0f);
+  const int unswitched = framesToSettle();
+  ExperienceManager::SendXPChangedEvent(0.0f);
+  Step(4);
+  for (int i = 0; i < 3; ++i) {
+    widget->SetEnabled(false);
+    widget->SetEnabled(true);
+  }
+  ExperienceManager::SendXPChangedEvent(1.0f);
+  // The routine may start a frame earlier or later in the pause after a switch.
+  EXPECT_NEAR(framesToSettle(), unswitched, 1) << "the same 13 steps, one every second frame";
 }
 
 TEST_F(ExperienceBarTest, AFallIsShownAtOnce) {
