@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Runs the whole test suite: installs what is missing, builds the release and the
-# sanitizer flavours and runs every test program of both with CTest, then builds
-# the browser version and runs its end-to-end test in headless Chromium.
+# sanitizer flavours and runs every test program of both with CTest, fuzzes the
+# save store and content loading for a short while, then builds the browser
+# version and runs its end-to-end test in headless Chromium.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -14,6 +15,8 @@ for flavour in release asan; do
   echo "== $flavour tests"
   ctest --test-dir "build/$flavour" --output-on-failure -j "$(nproc)" || status=1
 done
+echo "== short fuzz run (15 s per target; fuzz/run.sh for the long one)"
+fuzz/run.sh 15 || status=1
 echo "== browser build and end-to-end test"
 scripts/web-test.sh || status=1
 exit $status
