@@ -16,9 +16,12 @@ const bool kResetRegistered = (engine::StaticState::OnReset([] { HospitalExit::P
 }  // namespace
 
 void HospitalExit::OnTriggerEnter(engine::Collider& other) {
-  Patient* patient = other.sceneObject()->GetComponent<Patient>();
-  if (!patient) return;
-  patient->PlayVFX();
+  if (Patient* patient = other.sceneObject()->GetComponent<Patient>()) PayFor(*patient);
+}
+
+void HospitalExit::PayFor(Patient& patient) {
+  patient.PlayVFX();
+  patient.MarkPaidFor();
   if (UpgradeManager* upgrades = UpgradeManager::Instance()) upgrades->HandlePatientCured();
   if (PatientPaid.HasListeners()) PatientPaid.Invoke();
   Vibrate();

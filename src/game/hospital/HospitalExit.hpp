@@ -5,6 +5,8 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Event.hpp"
 
+class Patient;
+
 class HospitalExit : public engine::Behaviour {
   ENGINE_OBJECT(HospitalExit, engine::Behaviour)
  public:
@@ -12,6 +14,9 @@ class HospitalExit : public engine::Behaviour {
   static inline engine::Event<> PatientPaid;
 
   void OnTriggerEnter(engine::Collider& other) override;
+  // What the exit does for one patient: its money effect, the income and experience,
+  // a heavy vibration and the coin sound; the patient counts as paid for.
+  static void PayFor(Patient& patient);
 
  private:
   static void PlayCoinSound();

@@ -8,8 +8,10 @@
 #include "src/framework/core/popups/PopUpTransition.hpp"
 #include "src/kit/bank/SettingsStoreExtension.hpp"
 #include "src/game/hospital/Hospital.hpp"
+#include "src/game/hospital/HospitalExit.hpp"
 #include "src/game/hospital/Patient.hpp"
 #include "src/game/hospital/Queue.hpp"
+#include "src/game/hospital/Upgrade.hpp"
 
 ENGINE_REGISTER(HospitalManager, "HospitalManager")
 
@@ -128,10 +130,51 @@ void HospitalManager::CreateBigHospital() {
   }
   engine::World* world = sceneObject()->world();
   if (!world) return;
-  if (Hospital* current = world->FindFirstObjectOfType<Hospital>()) world->Destroy(current->sceneObject());
+  if (Hospital* current = world->FindFirstObjectOfType<Hospital>()) {
+    SendOffPatientsOf(*current);
+    world->Destroy(current->sceneObject());
+  }
   // The big hospital's doctors register again as they start.
   m_activeDoctors.clear();
   Hospital* opened = engine::Instantiate(bigHospital);
   if (opened) opened->transform()->SetPosition(engine::Vec3::Zero());
   m_bigHospitalOpened = opened != nullptr;
+}
+
+void HospitalManager::SendOffPatientsOf(const Hospital& layout) {
+  engine::World* world = sceneObject()->world();
+  // Any room's opening effect will do: they are the same puff.
+  const engine::SceneObject* puff = nullptr;
+  for (const engine::Ref<engine::SceneObject>& room : layout.rooms()) {
+    const Upgrade* upgrade = room ? room->GetComponent<Upgrade>() : nullptr;
+    if (upgrade && upgrade->vfx()) {
+      puff = upgrade->vfx();
+      break;
+    }
+  }
+  // Out of the line means taken by one of this layout's doctors: on its paths, in
+  // treatment, or on the way out. Without them no path would ever move these again.
+  for (Patient* patient : world->FindObjectsOfType<Patient>()) {
+    if (patient->queuing()) continue;
+    if (patient->CuringFinished() && !patient->paidFor()) {
+      HospitalExit::PayFor(*patient);
+      ++m_patientsPaidAtSwap;
+      // The money effect plays on where the patient stood.
+      if (engine::SceneObject* money = patient->moneyVFX(); money && money->activeSelf()) {
+        money->SetParent(nullptr, true);
+        world->Destroy(money, SWAP_EFFECT_SECONDS);
+      }
+    }
+    ShowEffectAt(puff, patient->transform()->position());
+    world->Destroy(patient->sceneObject());
+  }
+}
+
+void HospitalManager::ShowEffectAt(const engine::SceneObject* effect, engine::Vec3 position) {
+  if (!effect) return;
+  engine::SceneObject* shown = engine::Instantiate(effect);
+  if (!shown) return;
+  shown->transform()->SetPosition(position);
+  shown->SetActive(true);
+  sceneObject()->world()->Destroy(shown, SWAP_EFFECT_SECONDS);
 }

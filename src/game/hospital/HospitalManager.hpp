@@ -38,6 +38,8 @@ class HospitalManager : public PLCore::Utils::MonoSingleton<HospitalManager>, pu
   static constexpr const char* TRANSITION_POPUP_PATH = "Prefabs/Popups/PopUpTransition";
   // Between the unlock and the swap, so the transition pop-up covers it.
   static constexpr float BIG_HOSPITAL_DELAY = 0.3f;
+  // How long the effects left where the small hospital's patients stood outlive them.
+  static constexpr float SWAP_EFFECT_SECONDS = 2.5f;
 
   // The last registration wins.
   void RegisterQueue(Queue* queue);
@@ -53,11 +55,17 @@ class HospitalManager : public PLCore::Utils::MonoSingleton<HospitalManager>, pu
   void HandleNewHospital(UpgradeManager::UpgradeType upgradeType, int32_t level);
   engine::Routine WaitCreateBigHospital();
   // Destroys the first hospital of the scene and clones the big one at the origin.
+  // The patients the old layout's doctors had taken go with it: each healed one is
+  // paid for as the exit would, and each leaves in a puff of the rooms' opening
+  // effect; the patients still in the line wait for the new doctors.
   void CreateBigHospital();
 
   // Scene set-up, for content made in code.
   void Configure(Hospital* bigHospital, std::vector<ColourConfig> colours);
   Queue* queue() const;
+  bool bigHospitalOpened() const { return m_bigHospitalOpened; }
+  // Healed patients the swap paid for (they had not reached the exit yet).
+  int32_t patientsPaidAtSwap() const { return m_patientsPaidAtSwap; }
 
   void Init() override {}
   void Reflect(engine::ReflectVisitor& v) override;
@@ -74,9 +82,13 @@ class HospitalManager : public PLCore::Utils::MonoSingleton<HospitalManager>, pu
  private:
   engine::Routine CheckUnlockedAtStart();
   void MatchWaitingPatient();
+  void SendOffPatientsOf(const Hospital& layout);
+  // A copy of `effect` shown at `position` for SWAP_EFFECT_SECONDS.
+  void ShowEffectAt(const engine::SceneObject* effect, engine::Vec3 position);
 
   engine::Ref<Hospital> m_bigHospital;
   bool m_bigHospitalOpened = false;
+  int32_t m_patientsPaidAtSwap = 0;
   std::vector<ColourConfig> m_drColour;
   engine::Ref<Queue> m_queue;
   std::vector<engine::Ref<Doctor>> m_activeDoctors;

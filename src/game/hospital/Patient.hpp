@@ -76,6 +76,10 @@ class Patient : public engine::Behaviour {
   void ConfigCuredState();
   // The money effect, shown when the exit pays for the patient.
   void PlayVFX();
+  // Whether the patient has been paid for (by the exit, or at the hospital swap).
+  bool paidFor() const { return m_paidFor; }
+  void MarkPaidFor() { m_paidFor = true; }
+  engine::SceneObject* moneyVFX() const { return m_moneyVFX.get(); }
   void HandleExit();
   // Moves an object in a straight line from a to b at `speed` world units per
   // second, then calls `callBack`.
@@ -123,4 +127,5 @@ class Patient : public engine::Behaviour {
   bool m_curing = false;
   bool m_imCured = false;
   bool m_curingHulk = false;
+  bool m_paidFor = false;
 };

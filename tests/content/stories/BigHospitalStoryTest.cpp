@@ -15,6 +15,8 @@
 #include "src/game/economy/XPManager.hpp"
 #include "src/game/hospital/Hospital.hpp"
 #include "src/game/hospital/HospitalManager.hpp"
+#include "src/game/hospital/Patient.hpp"
+#include "src/framework/audio/HapticsManager.hpp"
 #include "src/game/hud/buttons/UpgradeButton.hpp"
 #include "tests/content/stories/StoryScene.hpp"
 
@@ -128,6 +130,80 @@ TEST_F(BigHospital, TheUnlockMovesTheCameraShowsThePopUpOnceAndSwapsTheLayouts) 
   StepSeconds(1.0f);
   EXPECT_EQ(TransitionPopUps(), 0u);
   EXPECT_EQ(CameraPosition(), out);
+  EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+// The small hospital's doctors go with it; the patients they had taken would stand
+// where they are for good. The swap pays for the healed ones as the exit does and
+// removes every one of them with the rooms' opening effect; the line stays.
+TEST_F(BigHospital, TheSwapPaysTheHealedPatientsAndLeavesNoPatientStanding) {
+  StartOneLevelShort();
+  auto outOfLine = [&] {
+    std::vector<Patient*> taken;
+    for (Patient* p : world().FindObjectsOfType<Patient>())
+      if (!p->queuing()) taken.push_back(p);
+    return taken;
+  };
+  auto healedUnpaid = [](const std::vector<Patient*>& patients) {
+    return std::count_if(patients.begin(), patients.end(), [](Patient* p) { return p->CuringFinished() && !p->paidFor(); });
+  };
+  // Play until a healed patient has just set off for the exit while another is still ill.
+  for (int frame = 0; frame < 120 * 60; ++frame) {
+    const std::vector<Patient*> taken = outOfLine();
+    const bool justHealed = std::any_of(taken.begin(), taken.end(), [](Patient* p) {
+      return p->CuringFinished() && p->dieWhenFinished() && p->splineDelta() < 0.2f;
+    });
+    if (justHealed && healedUnpaid(taken) < static_cast<std::ptrdiff_t>(taken.size())) break;
+    Step();
+  }
+
+  engine::Ref<Hospital> small(Hospitals().front());
+  BuyHospitalSize();
+  const int64_t payment = static_cast<int64_t>(Upgrades().GetBenefit(UpgradeType::PRICE, false));
+  std::vector<Patient*> paidByExit;
+  exitWitness_->onPatient = [&](Patient& p) { paidByExit.push_back(&p); };
+  std::vector<engine::Ref<Patient>> before;
+  std::ptrdiff_t owed = 0;
+  int64_t moneyBefore = 0;
+  std::size_t pulsesBefore = 0;
+  while (small && Time() < 600) {
+    const std::vector<Patient*> taken = outOfLine();
+    before.assign(taken.begin(), taken.end());
+    owed = healedUnpaid(taken);
+    moneyBefore = Money();
+    pulsesBefore = pulses_.size();
+    paidByExit.clear();
+    Step();
+  }
+  ASSERT_FALSE(small);
+  ASSERT_GT(owed, 0) << "a healed patient was on its way out at the swap";
+  ASSERT_GT(static_cast<std::ptrdiff_t>(before.size()), owed) << "and an ill one with a doctor";
+
+  // Every healed patient is paid once: by the exit in this frame, else by the swap
+  // (which also pays one whose cure ended in this frame, before the swap).
+  const int32_t atSwap = HospitalManager::RegisteredInstance()->patientsPaidAtSwap();
+  std::ptrdiff_t owedAfterExit = owed;
+  for (Patient* p : paidByExit)
+    for (const engine::Ref<Patient>& b : before)
+      if (b.get() == p) --owedAfterExit;
+  EXPECT_GE(atSwap, owedAfterExit);
+  const auto payments = static_cast<int64_t>(atSwap) + static_cast<int64_t>(paidByExit.size());
+  EXPECT_EQ(Money() - moneyBefore, payments * payment);
+  const auto heavy = std::count_if(pulses_.begin() + static_cast<std::ptrdiff_t>(pulsesBefore), pulses_.end(), [](const Pulse& p) {
+    return p.type == static_cast<int32_t>(PLHaptics::Haptics::HapticsManager::HapticType::HEAVY);
+  });
+  EXPECT_EQ(heavy, payments) << "a heavy vibration per payment, as at the exit";
+
+  for (const engine::Ref<Patient>& p : before) EXPECT_FALSE(p) << "a patient of the small hospital was left standing";
+  for (Patient* p : world().FindObjectsOfType<Patient>()) EXPECT_TRUE(p->queuing()) << p->sceneObject()->Path();
+  std::size_t puffs = 0;
+  for (const auto& scene : world().scenes())
+    for (const auto& root : scene->roots()) puffs += root->name().rfind("Opening puff", 0) == 0 && root->activeSelf() ? 1 : 0;
+  EXPECT_GE(puffs, before.size()) << "each leaves in a puff of the rooms' opening effect";
+
+  // The line is served by the big hospital's doctors.
+  StepSeconds(20.0f);
+  EXPECT_FALSE(outOfLine().empty());
   EXPECT_EQ(ErrorCount(), 0) << Errors();
 }
 

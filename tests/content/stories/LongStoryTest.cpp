@@ -2,7 +2,8 @@
 // cheapest purchase whenever one is affordable, every level-up pressed): nothing
 // logs an error, the number of live objects stays bounded, and the books kept here,
 // apart from the bank, add up to the balance: starting money + every payment at the
-// exit + every level-up reward − every purchase.
+// exit (and at the hospital swap, for the healed patients still on their way out) +
+// every level-up reward − every purchase.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -14,6 +15,7 @@
 #include "src/game/flow/GameManager.hpp"
 #include "src/game/economy/XPManager.hpp"
 #include "src/game/hospital/Hospital.hpp"
+#include "src/game/hospital/HospitalManager.hpp"
 #include "src/game/hospital/Patient.hpp"
 #include "tests/content/stories/StoryPlayer.hpp"
 #include "tests/content/stories/StoryScene.hpp"
@@ -77,7 +79,13 @@ TEST_F(LongStory, HalfAnHourOfPlayAddsUpWithoutAnErrorAndWithBoundedObjects) {
     const int32_t hospitalLevelBefore = xp.Level();
     const bool levelUpShown = xp.Button()->activeSelf();
 
+    const bool smallHospital = !HospitalManager::RegisteredInstance()->bigHospitalOpened();
     Step();
+    if (smallHospital && HospitalManager::RegisteredInstance()->bigHospitalOpened()) {
+      const int32_t atSwap = HospitalManager::RegisteredInstance()->patientsPaidAtSwap();
+      books.payments += atSwap * static_cast<int32_t>(Upgrades().GetBenefit(UpgradeType::PRICE, false));
+      books.patientsPaid += atSwap;
+    }
 
     for (std::size_t i = 0; i < 3; ++i) {
       const int32_t rise = Upgrades().GetLevel(kTracks[i]) - levelsBefore[i];
