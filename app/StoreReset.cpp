@@ -15,7 +15,8 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr const char* kJournalSuffixes[] = {"-wal", "-shm", "-journal"};
+// The SQLite journals and the frame journal: they hold the store's last frames.
+constexpr const auto& kJournalSuffixes = engine::SqliteSettingsBackend::kCompanionSuffixes;
 
 std::string UtcTimestamp() {
   const std::time_t now = std::time(nullptr);

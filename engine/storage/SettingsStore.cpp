@@ -78,18 +78,23 @@ void SettingsStore::OpenWith(std::unique_ptr<SettingsBackend> backend) {
   values_ = std::move(loaded);
   pending_.clear();
   clearPending_ = false;
+  lastWriteFailed_ = false;
   backend_ = std::move(backend);
 }
 
-void SettingsStore::Close() {
-  if (!backend_) return;
+bool SettingsStore::Close() {
+  if (!backend_) return true;
   EndFrame();
-  backend_->Sync();
-  if (!pending_.empty() || clearPending_)
+  bool written = backend_->Sync();
+  if (!pending_.empty() || clearPending_) {
     Log::Error(kLogContext, "the last settings changes could not be written before closing the store");
+    written = false;
+  }
   pending_.clear();
   clearPending_ = false;
+  lastWriteFailed_ = false;
   backend_.reset();
+  return written;
 }
 
 bool SettingsStore::IsOpen() const { return backend_ != nullptr; }
@@ -136,20 +141,29 @@ void SettingsStore::DeleteAll() {
 void SettingsStore::EndFrame() {
   if (!backend_ || (pending_.empty() && !clearPending_)) return;
   // On failure the changes stay queued and go out with the next frame's commit.
-  if (!backend_->Commit(pending_, clearPending_)) return;
+  lastWriteFailed_ = !backend_->Commit(pending_, clearPending_);
+  if (lastWriteFailed_) return;
   pending_.clear();
   clearPending_ = false;
 }
 
-void SettingsStore::Save() {
+bool SettingsStore::Save() {
+  if (!backend_) return true;
   EndFrame();
-  if (backend_) backend_->Sync();
+  const bool committed = pending_.empty() && !clearPending_;
+  lastWriteFailed_ = !backend_->Sync() || !committed;
+  return !lastWriteFailed_;
 }
+
+std::size_t SettingsStore::PendingChangeCount() const { return pending_.size() + (clearPending_ ? 1 : 0); }
+
+bool SettingsStore::WritesFailing() const { return lastWriteFailed_ || (backend_ && backend_->WritesFailing()); }
 
 void SettingsStore::ResetForTests() {
   values_.clear();
   pending_.clear();
   clearPending_ = false;
+  lastWriteFailed_ = false;
   backend_.reset();
 }
 

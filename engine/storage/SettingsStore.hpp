@@ -34,6 +34,9 @@ class SettingsBackend {
   virtual bool Commit(const std::vector<SettingChange>& changes, bool clearFirst) = 0;
   // Makes committed data durable on disk.
   virtual bool Sync() = 0;
+  // True while writing that the back end does on its own after Commit (moving
+  // committed data to its final place) fails; it keeps the data and tries again.
+  virtual bool WritesFailing() const { return false; }
 };
 
 class SettingsStore {
@@ -49,7 +52,8 @@ class SettingsStore {
   // Uses a custom back end (browser storage, tests).
   void OpenWith(std::unique_ptr<SettingsBackend> backend);
   // Commits what is pending and releases the back end; values stay readable in memory.
-  void Close();
+  // False when something could not be written or synced (logged).
+  bool Close();
   bool IsOpen() const;
 
   int32_t GetInt(std::string_view key, int32_t defaultValue = 0) const;
@@ -66,8 +70,15 @@ class SettingsStore {
   bool HasPendingChanges() const { return !pending_.empty() || clearPending_; }
   // Commits this frame's changes in one transaction (called once per frame).
   void EndFrame();
-  // Commits pending changes and syncs them to disk.
-  void Save();
+  // Commits pending changes and syncs them to disk; false when they did not all
+  // reach the disk (logged; what was not committed stays pending).
+  bool Save();
+  // Changes (keys, and a pending DeleteAll) made since the last commit that reached
+  // the back end.
+  std::size_t PendingChangeCount() const;
+  // True while changes do not reach storage: the last commit or save failed, or the
+  // back end says that its own writing fails.
+  bool WritesFailing() const;
 
   // Drops every value and closes the back end without committing (tests).
   void ResetForTests();
@@ -84,6 +95,7 @@ class SettingsStore {
   std::map<std::string, SettingValue, std::less<>> values_;
   std::vector<SettingChange> pending_;
   bool clearPending_ = false;
+  bool lastWriteFailed_ = false;
   std::unique_ptr<SettingsBackend> backend_;
 };
 

@@ -2,9 +2,11 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
+#include <chrono>
 #include <ctime>
 #include <filesystem>
 #include <limits>
@@ -167,16 +169,28 @@ std::string UtcTimestamp() {
   return text;
 }
 
-// Renames the store and its journal files to "<path>.corrupt-<time>" (with a number
-// added when that name is taken); nothing is deleted or overwritten.
+// Renames the store and the files that belong to it to "<path>.corrupt-<time>" (with
+// a number added when that name is taken); nothing is deleted or overwritten.
 bool MoveAside(const std::string& path, std::string* aside, std::string* error) {
   const std::string base = path + ".corrupt-" + UtcTimestamp();
+  auto taken = [](const std::string& target) {
+    std::error_code ec;
+    if (fs::exists(target, ec)) return true;
+    for (const char* suffix : SqliteSettingsBackend::kCompanionSuffixes)
+      if (fs::exists(target + suffix, ec)) return true;
+    return false;
+  };
   std::string target = base;
+  for (int n = 2; taken(target); ++n) target = base + "-" + std::to_string(n);
   std::error_code ec;
-  for (int n = 2; fs::exists(target, ec) || fs::exists(target + "-wal", ec); ++n) target = base + "-" + std::to_string(n);
-  for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+  fs::rename(path, target, ec);
+  if (ec) {
+    *error = fmt::format("cannot rename {}: {}", path, ec.message());
+    return false;
+  }
+  for (const char* suffix : SqliteSettingsBackend::kCompanionSuffixes) {
     const std::string from = path + suffix;
-    if (*suffix != '\0' && !fs::exists(from, ec)) continue;
+    if (!fs::exists(from, ec)) continue;
     fs::rename(from, target + suffix, ec);
     if (ec) {
       *error = fmt::format("cannot rename {}: {}", from, ec.message());
@@ -256,9 +270,18 @@ std::unique_ptr<SqliteSettingsBackend> SqliteSettingsBackend::Open(const std::st
   }
   if (probe.probe != Probe::Ok) return refuse(fmt::format("cannot open settings store {}: {}", path, probe.reason));
   if (!probe.wal) Log::Warning(kLogContext, "settings store {} cannot use a WAL journal; every commit syncs", path);
+  // Stores made before the frame journal get its table on first open.
+  if (Execute(db,
+              "CREATE TABLE IF NOT EXISTS applied_frames (id INTEGER PRIMARY KEY CHECK (id = 0), seq INTEGER NOT NULL);"
+              "INSERT OR IGNORE INTO applied_frames VALUES (0, 0);",
+              &why)) {
+    sqlite3_close(db);
+    return refuse(fmt::format("cannot open settings store {}: {}", path, why));
+  }
 
   std::unique_ptr<SqliteSettingsBackend> backend(new SqliteSettingsBackend(path, std::move(lock), db, probe.wal));
-  if (!backend->PrepareStatements(&why)) return refuse(fmt::format("cannot open settings store {}: {}", path, why));
+  if (!backend->PrepareStatements(&why) || !backend->OpenJournal(&why))
+    return refuse(fmt::format("cannot open settings store {}: {}", path, why));
   return backend;
 }
 
@@ -266,7 +289,17 @@ SqliteSettingsBackend::SqliteSettingsBackend(std::string path, ExclusiveFileLock
     : path_(std::move(path)), lock_(std::move(lock)), db_(db), wal_(wal) {}
 
 SqliteSettingsBackend::~SqliteSettingsBackend() {
-  for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, erase_, clear_, selectAll_}) sqlite3_finalize(stmt);
+  // What the writer has not moved yet stays in the journal, for the next start.
+  if (writer_.joinable()) {
+    {
+      std::lock_guard<std::mutex> lock(wakeMutex_);
+      stopWriter_ = true;
+    }
+    wake_.notify_one();
+    writer_.join();
+  }
+  for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, erase_, clear_, selectAll_, setApplied_})
+    sqlite3_finalize(stmt);
   // The last connection checkpoints the WAL into the file on close.
   sqlite3_close(db_);
   // The lock is released after this body, once the file is closed.
@@ -283,6 +316,7 @@ bool SqliteSettingsBackend::PrepareStatements(std::string* error) {
       {&erase_, "DELETE FROM settings WHERE key = ?1"},
       {&clear_, "DELETE FROM settings"},
       {&selectAll_, "SELECT key, type, value FROM settings"},
+      {&setApplied_, "UPDATE applied_frames SET seq = ?1 WHERE id = 0"},
   };
   for (const auto& [stmt, sql] : statements) {
     if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
@@ -293,8 +327,30 @@ bool SqliteSettingsBackend::PrepareStatements(std::string* error) {
   return true;
 }
 
+bool SqliteSettingsBackend::OpenJournal(std::string* error) {
+  for (std::size_t i = 0; i < journal_.size(); ++i)
+    if (!journal_[i].Open(path_ + kFrameJournalSuffixes[i], kJournalFileBytes, error)) return false;
+  return true;
+}
+
 bool SqliteSettingsBackend::LoadAll(std::map<std::string, SettingValue, std::less<>>& out) {
+  std::lock_guard<std::mutex> db(dbMutex_);
   out.clear();
+  std::string why;
+  int64_t applied = 0;
+  if (Query(db_, "SELECT seq FROM applied_frames WHERE id = 0", &why,
+            [&](sqlite3_stmt* s) { applied = sqlite3_column_int64(s, 0); })) {
+    Log::Error(kLogContext, "cannot read settings store {}: {}", path_, why);
+    return false;
+  }
+  appliedSeq_ = static_cast<uint64_t>(applied);
+  const std::vector<FrameRecord> unapplied = UnappliedRecords();
+  const bool inDatabase = unapplied.empty() || WriteRecords(unapplied);
+  if (!RestartJournal(inDatabase ? std::vector<FrameRecord>() : unapplied, &why)) {
+    Log::Error(kLogContext, "cannot use settings store {}: {}", path_, why);
+    return false;
+  }
+
   int rc = SQLITE_OK;
   while ((rc = sqlite3_step(selectAll_)) == SQLITE_ROW) {
     std::string key = ColumnText(selectAll_, 0);
@@ -307,12 +363,196 @@ bool SqliteSettingsBackend::LoadAll(std::map<std::string, SettingValue, std::les
   }
   if (rc != SQLITE_DONE) Log::Error(kLogContext, "cannot read settings store {}: {}", path_, sqlite3_errmsg(db_));
   sqlite3_reset(selectAll_);
-  return rc == SQLITE_DONE;
+  if (rc != SQLITE_DONE) return false;
+  // Frames SQLite could not take yet are still the latest values.
+  if (!inDatabase)
+    for (const FrameRecord& record : unapplied) ApplyRecord(record, out);
+  StartWriter();
+  return true;
+}
+
+std::vector<FrameRecord> SqliteSettingsBackend::UnappliedRecords() {
+  std::vector<FrameRecord> found;
+  std::string bytes, why;
+  for (const FrameLogFile& file : journal_) {
+    if (file.ReadAll(bytes, &why))
+      DecodeFrameRecords(bytes, found);
+    else
+      Log::Error(kLogContext, "settings store {}: {}", path_, why);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const FrameRecord& a, const FrameRecord& b) { return a.seq < b.seq; });
+  nextSeq_ = std::max(appliedSeq_, found.empty() ? 0 : found.back().seq) + 1;
+  // Records already in SQLite (and leftovers of earlier rounds) are skipped; a gap in
+  // the numbers ends the run, since what follows a lost record cannot go in without it.
+  std::vector<FrameRecord> run;
+  uint64_t expected = appliedSeq_ + 1;
+  for (FrameRecord& record : found) {
+    if (record.seq < expected) continue;
+    if (record.seq != expected) break;
+    run.push_back(std::move(record));
+    ++expected;
+  }
+  return run;
+}
+
+void SqliteSettingsBackend::ApplyRecord(const FrameRecord& record, std::map<std::string, SettingValue, std::less<>>& to) {
+  if (record.clearFirst) to.clear();
+  for (const SettingChange& change : record.changes) {
+    if (change.value)
+      to.insert_or_assign(change.key, *change.value);
+    else if (auto it = to.find(change.key); it != to.end())
+      to.erase(it);
+  }
+}
+
+bool SqliteSettingsBackend::RestartJournal(const std::vector<FrameRecord>& keep, std::string* why) {
+  // The records still to be moved go to the start of the first file before the second
+  // is cleared, so a kill in between leaves a copy of each.
+  std::string bytes;
+  for (const FrameRecord& record : keep) EncodeFrameRecord(record.seq, record.changes, record.clearFirst, bytes);
+  if (!(bytes.empty() ? journal_[0].Invalidate(why) : journal_[0].Write(0, bytes, why))) return false;
+  if (!journal_[1].Invalidate(why)) return false;
+  std::lock_guard<std::mutex> state(stateMutex_);
+  state_ = JournalState{};
+  state_.end[0] = bytes.size();
+  readFile_ = 0;
+  readOffset_ = 0;
+  freePending_ = false;
+  return true;
+}
+
+void SqliteSettingsBackend::StartWriter() {
+  if (writer_.joinable()) return;
+  writer_ = std::thread([this] { WriterLoop(); });
+}
+
+void SqliteSettingsBackend::WriterLoop() {
+  std::unique_lock<std::mutex> lock(wakeMutex_);
+  while (!stopWriter_) {
+    wake_.wait_for(lock, kWriterPeriod, [this] { return stopWriter_; });
+    if (stopWriter_) break;
+    lock.unlock();
+    MoveJournalIntoDatabase();
+    lock.lock();
+  }
+}
+
+bool SqliteSettingsBackend::MoveJournalIntoDatabase() {
+  std::lock_guard<std::mutex> db(dbMutex_);
+  return MoveRecordsIntoDatabase();
 }
 
 bool SqliteSettingsBackend::Commit(const std::vector<SettingChange>& changes, bool clearFirst) {
   if (changes.empty() && !clearFirst) return true;
-  if (!WriteChanges(changes, clearFirst)) {
+  record_.clear();
+  EncodeFrameRecord(nextSeq_, changes, clearFirst, record_);
+  int file = 0;
+  std::size_t at = 0;
+  {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    if (state_.end[state_.active] >= kJournalSwapBytes && state_.idleFree) {
+      state_.active ^= 1;
+      state_.end[state_.active] = 0;
+      state_.idleFree = false;
+    }
+    file = state_.active;
+    at = state_.end[file];
+  }
+  std::string why;
+  if (!journal_[file].Write(at, record_, &why)) {
+    if (!journalFailing_) Log::Error(kLogContext, "cannot write settings to {}: {}", path_, why);
+    journalFailing_ = true;
+    return false;
+  }
+  if (journalFailing_) Log::Info(kLogContext, "settings store {} accepts frames again", path_);
+  journalFailing_ = false;
+  ++nextSeq_;
+  std::lock_guard<std::mutex> state(stateMutex_);
+  state_.end[file] = at + record_.size();
+  return true;
+}
+
+bool SqliteSettingsBackend::MoveRecordsIntoDatabase() {
+  JournalState now;
+  {
+    std::lock_guard<std::mutex> state(stateMutex_);
+    now = state_;
+  }
+  // The frame thread has moved to the other file: this one is finished.
+  if (readFile_ != now.active) {
+    if (!MoveFileIntoDatabase(readFile_, now.end[readFile_])) return false;
+    freePending_ = true;
+    readFile_ = now.active;
+    readOffset_ = 0;
+  }
+  if (!MoveFileIntoDatabase(readFile_, now.end[readFile_])) return false;
+  if (freePending_) FreeFile(readFile_ ^ 1);
+  return true;
+}
+
+bool SqliteSettingsBackend::MoveFileIntoDatabase(int file, std::size_t end) {
+  if (readOffset_ >= end) return true;
+  std::string why;
+  if (!journal_[file].Read(readOffset_, end - readOffset_, readBuffer_, &why)) {
+    ReportCommitFailure(why);
+    return false;
+  }
+  records_.clear();
+  const std::size_t used = DecodeFrameRecords(readBuffer_, records_);
+  // Only whole records are published, so a shortfall is damage in the page cache or
+  // on disk; what could be read goes in and the rest is given up.
+  if (used != readBuffer_.size())
+    Log::Error(kLogContext, "settings store {}: {} bytes of {} are unreadable and were skipped", path_,
+               readBuffer_.size() - used, journal_[file].path());
+  if (!WriteRecords(records_)) return false;
+  readOffset_ = end;
+  return true;
+}
+
+void SqliteSettingsBackend::FreeFile(int file) {
+  // Synced into the database file before the journal's copy is dropped, so that even
+  // a power loss cannot leave a gap between the two.
+  std::string why;
+  if (!Checkpoint("PASSIVE", &why)) return;
+  if (!journal_[file].Invalidate(&why)) {
+    ReportCommitFailure(why);
+    return;
+  }
+  freePending_ = false;
+  std::lock_guard<std::mutex> state(stateMutex_);
+  state_.idleFree = true;
+}
+
+bool SqliteSettingsBackend::WriteRecords(const std::vector<FrameRecord>& records) {
+  if (records.empty() || records.back().seq <= appliedSeq_) return true;
+  if (WriteRecordsOnce(records)) return true;
+  // A full disk often leaves room once the WAL has been copied into the database and
+  // cut back; without this the WAL would keep every frame since the disk filled.
+  std::string why;
+  if (wal_ && Checkpoint("TRUNCATE", &why) && WriteRecordsOnce(records)) return true;
+  return false;
+}
+
+bool SqliteSettingsBackend::WriteRecordsOnce(const std::vector<FrameRecord>& records) {
+  auto run = [this](sqlite3_stmt* stmt, const char* step) {
+    const bool done = sqlite3_step(stmt) == SQLITE_DONE;
+    if (!done) ReportCommitFailure(fmt::format("{} failed: {}", step, sqlite3_errmsg(db_)));
+    sqlite3_reset(stmt);
+    return done;
+  };
+  bool ok = run(begin_, "begin");
+  uint64_t last = appliedSeq_;
+  for (const FrameRecord& record : records) {
+    if (!ok) break;
+    if (record.seq <= appliedSeq_) continue;
+    ok = WriteChanges(record.changes, record.clearFirst);
+    last = record.seq;
+  }
+  if (ok) {
+    sqlite3_bind_int64(setApplied_, 1, static_cast<sqlite3_int64>(last));
+    ok = run(setApplied_, "bookkeeping") && run(commit_, "commit");
+  }
+  if (!ok) {
     // A failed COMMIT may leave the transaction open; a failed write always does.
     if (!sqlite3_get_autocommit(db_)) {
       sqlite3_step(rollback_);
@@ -320,19 +560,20 @@ bool SqliteSettingsBackend::Commit(const std::vector<SettingChange>& changes, bo
     }
     return false;
   }
+  appliedSeq_ = last;
   if (commitFailing_) Log::Info(kLogContext, "settings store {} accepts commits again", path_);
   commitFailing_ = false;
+  databaseFailing_ = false;
   return true;
 }
 
 bool SqliteSettingsBackend::WriteChanges(const std::vector<SettingChange>& changes, bool clearFirst) {
   auto run = [this](sqlite3_stmt* stmt, const char* step) {
     const bool done = sqlite3_step(stmt) == SQLITE_DONE;
-    if (!done) ReportCommitFailure(step);
+    if (!done) ReportCommitFailure(fmt::format("{} failed: {}", step, sqlite3_errmsg(db_)));
     sqlite3_reset(stmt);
     return done;
   };
-  if (!run(begin_, "begin")) return false;
   if (clearFirst && !run(clear_, "delete all")) return false;
   for (const SettingChange& change : changes) {
     if (change.value) {
@@ -342,7 +583,7 @@ bool SqliteSettingsBackend::WriteChanges(const std::vector<SettingChange>& chang
       if (!run(erase_, "delete")) return false;
     }
   }
-  return run(commit_, "commit");
+  return true;
 }
 
 bool SqliteSettingsBackend::WriteValue(const std::string& key, const SettingValue& value) {
@@ -357,28 +598,43 @@ bool SqliteSettingsBackend::WriteValue(const std::string& key, const SettingValu
     const auto& text = std::get<std::string>(value);
     rc = sqlite3_bind_text(upsert_, 3, text.data(), static_cast<int>(text.size()), SQLITE_STATIC);
   }
-  if (rc != SQLITE_OK) ReportCommitFailure("bind");
+  if (rc != SQLITE_OK) ReportCommitFailure(fmt::format("bind failed: {}", sqlite3_errmsg(db_)));
   return rc == SQLITE_OK;
 }
 
-void SqliteSettingsBackend::ReportCommitFailure(const char* step) {
-  if (!commitFailing_)
-    Log::Error(kLogContext, "cannot write settings to {} ({} failed): {}", path_, step, sqlite3_errmsg(db_));
+void SqliteSettingsBackend::ReportCommitFailure(const std::string& why) {
+  if (!commitFailing_) Log::Error(kLogContext, "cannot write settings to {}: {}", path_, why);
   commitFailing_ = true;
+  databaseFailing_ = true;
 }
 
-bool SqliteSettingsBackend::Sync() {
+bool SqliteSettingsBackend::Checkpoint(const char* mode, std::string* why) {
   // Without WAL every commit was synced already (synchronous=FULL).
   if (!wal_) return true;
   // With synchronous=NORMAL a checkpoint syncs the WAL, copies it into the file and
   // syncs the file: after it everything committed survives a power loss.
-  std::string why;
   int busy = 1;
-  const int rc = Query(db_, "PRAGMA wal_checkpoint(TRUNCATE)", &why,
-                       [&busy](sqlite3_stmt* s) { busy = sqlite3_column_int(s, 0); });
-  if (rc == SQLITE_OK && busy == 0) return true;
-  Log::Error(kLogContext, "cannot sync settings store {}: {}", path_, rc == SQLITE_OK ? "checkpoint blocked" : why);
-  return false;
+  const std::string sql = fmt::format("PRAGMA wal_checkpoint({})", mode);
+  const int rc = Query(db_, sql.c_str(), why, [&busy](sqlite3_stmt* s) { busy = sqlite3_column_int(s, 0); });
+  if (rc == SQLITE_OK && busy != 0) *why = "checkpoint blocked";
+  return rc == SQLITE_OK && busy == 0;
+}
+
+bool SqliteSettingsBackend::Sync() {
+  std::lock_guard<std::mutex> db(dbMutex_);
+  // Called on the frame thread, which is therefore not writing records meanwhile.
+  if (!MoveRecordsIntoDatabase()) {
+    Log::Error(kLogContext, "cannot sync settings store {}: the latest frames could not be written", path_);
+    return false;
+  }
+  std::string why;
+  if (!Checkpoint("TRUNCATE", &why)) {
+    Log::Error(kLogContext, "cannot sync settings store {}: {}", path_, why);
+    return false;
+  }
+  // Everything is in the database file: the journal starts over.
+  if (!RestartJournal({}, &why)) ReportCommitFailure(why);
+  return true;
 }
 
 }  // namespace engine

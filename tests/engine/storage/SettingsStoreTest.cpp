@@ -32,6 +32,8 @@ struct BackendJournal {
   ValueMap stored;
   bool failLoad = false;
   bool failCommits = false;
+  bool failSync = false;
+  bool writesFailing = false;
   std::vector<std::string> commits;  // one entry per successful Commit, "clear; " first when clearing
   int syncs = 0;
 };
@@ -51,8 +53,9 @@ class RecordingBackend : public SettingsBackend {
   }
   bool Sync() override {
     ++journal_->syncs;
-    return true;
+    return !journal_->failSync;
   }
+  bool WritesFailing() const override { return journal_->writesFailing; }
 
  private:
   std::shared_ptr<BackendJournal> journal_;
@@ -159,6 +162,51 @@ TEST_F(SettingsStoreFrameTest, AFailedCommitKeepsItsChangesForTheNextFrame) {
   store.EndFrame();
   ASSERT_EQ(journal->commits.size(), 1u);
   EXPECT_EQ(journal->commits[0], "clear; b=int 3; c=text \"z\"; ");
+}
+
+TEST_F(SettingsStoreFrameTest, SaveAndCloseSayWhetherEverythingReachedTheDisk) {
+  struct Case {
+    const char* name;
+    bool failCommits, failSync, backEndFailing;
+    bool saved;
+    std::size_t pendingAfter;
+    bool failingAfter;
+  };
+  const Case cases[] = {
+      {"all written", false, false, false, true, 0, false},
+      {"commit refused", true, false, false, false, 2, true},
+      {"sync refused", false, true, false, false, 0, true},
+      {"back end failing on its own", false, false, true, true, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto caseJournal = std::make_shared<BackendJournal>();
+    SettingsStore caseStore;
+    caseStore.OpenWith(std::make_unique<RecordingBackend>(caseJournal));
+    caseStore.SetInt("a", 1);
+    caseStore.EndFrame();
+    EXPECT_FALSE(caseStore.WritesFailing());
+    caseJournal->failCommits = c.failCommits;
+    caseJournal->failSync = c.failSync;
+    caseJournal->writesFailing = c.backEndFailing;
+    caseStore.SetInt("a", 2);
+    caseStore.SetString("b", "x");
+    EXPECT_EQ(caseStore.PendingChangeCount(), 2u);
+    EXPECT_EQ(caseStore.Save(), c.saved);
+    EXPECT_EQ(caseStore.PendingChangeCount(), c.pendingAfter);
+    EXPECT_EQ(caseStore.WritesFailing(), c.failingAfter);
+    EXPECT_EQ(caseStore.Close(), c.saved);
+  }
+
+  // Writing again clears the failure.
+  journal->failCommits = true;
+  store.SetInt("a", 1);
+  store.EndFrame();
+  EXPECT_TRUE(store.WritesFailing());
+  journal->failCommits = false;
+  store.EndFrame();
+  EXPECT_FALSE(store.WritesFailing());
+  EXPECT_EQ(store.PendingChangeCount(), 0u);
 }
 
 TEST_F(SettingsStoreFrameTest, CloseCommitsAndSyncsAndKeepsValuesReadable) {

@@ -18,6 +18,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/storage/SettingsStore.hpp"
+#include "engine/storage/SqliteSettingsBackend.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace engine {
@@ -455,6 +456,102 @@ TEST_F(SettingsStoreFileTest, ASecondUserOfTheStoreIsRefusedAndTheFileStaysIntac
   EXPECT_EQ(store.GetInt("owner"), 3);
   EXPECT_FALSE(store.HasKey("second"));
   EXPECT_TRUE(MovedAsideFiles().empty());
+}
+
+// The values as the database file holds them, read past the store (and its journal).
+std::map<std::string, std::string> DatabaseRows(const std::string& path) {
+  std::map<std::string, std::string> rows;
+  sqlite3* db = nullptr;
+  EXPECT_EQ(sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+  sqlite3_stmt* stmt = nullptr;
+  EXPECT_EQ(sqlite3_prepare_v2(db, "SELECT key, CAST(value AS TEXT) FROM settings", -1, &stmt, nullptr), SQLITE_OK);
+  while (stmt && sqlite3_step(stmt) == SQLITE_ROW) {
+    const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 0));
+    const auto* value = reinterpret_cast<const char*>(sqlite3_column_text(stmt, 1));
+    rows[key ? key : ""] = value ? value : "";
+  }
+  sqlite3_finalize(stmt);
+  sqlite3_close(db);
+  return rows;
+}
+
+// More frames than both journal files hold, so the files are swapped and outgrown;
+// the writer's step runs now and then (`moveEvery` frames), besides its own thread.
+TEST_F(SettingsStoreFileTest, EveryEndedFrameOfALongRunSurvivesADroppedStoreAndReachesTheDatabase) {
+  for (const int moveEvery : {0, 1, 37, 400}) {
+  SCOPED_TRACE(fmt::format("writer step every {} frames", moveEvery));
+  testing_support::TempDir caseDir;
+  const std::string filler(1000, 'f');
+  const int frames = static_cast<int>(3 * SqliteSettingsBackend::kJournalFileBytes / filler.size());
+  {
+    std::string error;
+    std::unique_ptr<SqliteSettingsBackend> backend = SqliteSettingsBackend::Open(caseDir.path(), &error);
+    ASSERT_TRUE(backend) << error;
+    SqliteSettingsBackend* writer = backend.get();
+    SettingsStore store;
+    store.OpenWith(std::move(backend));
+    for (int frame = 1; frame <= frames; ++frame) {
+      store.SetInt("frame", frame);
+      store.SetInt(fmt::format("f{}", frame), frame);
+      store.SetString(fmt::format("k{}", frame % 50), fmt::format("{} {}", frame, filler));
+      if (frame == frames / 3) store.DeleteKey("k7");
+      store.EndFrame();
+      if (moveEvery > 0 && frame % moveEvery == 0) {
+        EXPECT_TRUE(writer->MoveJournalIntoDatabase());
+      }
+    }
+    store.ResetForTests();
+  }
+  {
+    SettingsStore store;
+    ASSERT_TRUE(store.Open(caseDir.path()));
+    EXPECT_EQ(store.GetInt("frame"), frames);
+    int wrong = 0;
+    for (int k = 0; k < 50; ++k) {
+      const int last = frames - ((frames - k) % 50 + 50) % 50;
+      wrong += store.GetString(fmt::format("k{}", k)) != fmt::format("{} {}", last, filler);
+    }
+    for (int frame = 1; frame <= frames; ++frame) wrong += store.GetInt(fmt::format("f{}", frame)) != frame;
+    EXPECT_EQ(wrong, 0);
+    store.Close();
+  }
+  const std::map<std::string, std::string> rows = DatabaseRows(caseDir.File("settings.db"));
+  ASSERT_TRUE(rows.count("frame"));
+  EXPECT_EQ(rows.at("frame"), std::to_string(frames));
+  }
+}
+
+TEST_F(SettingsStoreFileTest, FramesWrittenBeforeASaveAreNotReplayedOverLaterOnes) {
+  {
+    SettingsStore store;
+    ASSERT_TRUE(OpenStore(store));
+    for (int frame = 1; frame <= 500; ++frame) {
+      store.SetInt("level", frame);
+      store.SetString("note", std::string(100, 'n'));
+      store.EndFrame();
+    }
+    store.Save();
+    store.SetInt("level", -1);
+    store.DeleteKey("note");
+    store.EndFrame();
+    store.ResetForTests();
+  }
+  SettingsStore store;
+  ASSERT_TRUE(OpenStore(store));
+  EXPECT_EQ(store.GetInt("level"), -1);
+  EXPECT_FALSE(store.HasKey("note"));
+}
+
+TEST_F(SettingsStoreFileTest, SaveLeavesEverythingInTheDatabaseFile) {
+  SettingsStore store;
+  ASSERT_TRUE(OpenStore(store));
+  store.SetInt("a", 1);
+  store.EndFrame();
+  store.SetString("b", "two");
+  store.Save();
+  // Read while the store is still open: nothing is left only in a journal.
+  const std::map<std::string, std::string> rows = DatabaseRows(DbPath());
+  EXPECT_EQ(rows, (std::map<std::string, std::string>{{"a", "1"}, {"b", "two"}}));
 }
 
 }  // namespace
