@@ -1,5 +1,7 @@
 #include "app/GameHost.hpp"
 
+#include <fmt/format.h>
+
 #include <cstdlib>
 
 #include "engine/content/FieldCodec.hpp"
@@ -21,7 +23,7 @@ std::string GameHost::ResolveDataDir(const std::string& flag) {
   return engine::DefaultDataDirectory("hospital");
 }
 
-bool GameHost::Start(const HostOptions& options, std::string& error) {
+bool GameHost::Start(HostOptions options, std::string& error) {
   if (!options.contentRoot.empty()) engine::Resources::SetContentRoot(options.contentRoot);
   // Templates and assets change now, before the store opens; scene objects as the
   // scene is built.
@@ -33,17 +35,28 @@ bool GameHost::Start(const HostOptions& options, std::string& error) {
     overrideRefused_ = true;
     return false;
   }
-  dataDir_ = ResolveDataDir(options.dataDir);
-  if (dataDir_.empty()) {
-    error = "no data directory: set --data-dir, HOSPITAL_DATA_DIR or HOME";
-    return false;
+  engine::SettingsStore& store = engine::SettingsStore::Instance();
+  if (options.storeBackend) {
+    dataDir_ = "(given back end)";
+    store.OpenWith(std::move(options.storeBackend));
+  } else {
+    dataDir_ = ResolveDataDir(options.dataDir);
+    if (dataDir_.empty()) {
+      error = "no data directory: set --data-dir, HOSPITAL_DATA_DIR or HOME";
+      return false;
+    }
+    if (!store.Open(dataDir_, &error)) return false;
   }
-  if (!engine::SettingsStore::Instance().Open(dataDir_, &error)) return false;
 
   if (options.awaySeconds >= 0) OfflineEarnings::MoveMarkBack(options.awaySeconds);
   engine::Random::InitState(options.seed);
   world_ = std::make_unique<engine::World>();
-  world_->AddStageWork(engine::FrameStage::EndOfFrame, [] { engine::SettingsStore::Instance().EndFrame(); });
+  // The world runs this once more while it is destroyed, when world_ is already empty.
+  world_->AddStageWork(engine::FrameStage::EndOfFrame, [this, world = world_.get()] {
+    engine::SettingsStore& settings = engine::SettingsStore::Instance();
+    settings.EndFrame();
+    if (settings.PendingChangeCount() == 0) keptUntil_ = world->clock().time;
+  });
   if (!engine::SceneManager::LoadSceneNow(options.scene, engine::LoadSceneMode::Single, &error)) {
     overrideRefused_ = engine::ContentOverrides::Failed();
     world_.reset();
@@ -58,13 +71,33 @@ void GameHost::Pause(bool paused) {
   if (paused) engine::SettingsStore::Instance().Save();
 }
 
-void GameHost::Quit() {
-  if (quit_) return;
+bool GameHost::Quit() {
+  if (quit_) return finalSaved_;
   quit_ = true;
+  engine::SettingsStore& store = engine::SettingsStore::Instance();
   world_->SendApplicationQuit();
-  engine::SettingsStore::Instance().Save();
+  const double end = world_->clock().time;
+  bool saved = store.Save();
+  if (saved) keptUntil_ = end;
+  unwrittenAtQuit_ = store.PendingChangeCount();
   world_.reset();
-  engine::SettingsStore::Instance().Close();
+  // What the objects wrote while being destroyed goes out with the close.
+  saved = store.Close() && saved;
+  finalSaved_ = saved;
+  return saved;
+}
+
+std::string GameHost::FinalSaveProblem() const {
+  if (finalSaved_) return {};
+  if (unwrittenAtQuit_ == 0)
+    return fmt::format(
+        "the settings store in {} could not sync the final state to disk (see the errors above); it is in the "
+        "store's journal and goes into the store at the next start, unless the machine loses power first",
+        dataDir_);
+  return fmt::format(
+      "the settings store in {} could not write the final state (see the errors above); it keeps the game as it was "
+      "after {:.1f} s of game time, and {} changed value{} since then {} lost",
+      dataDir_, keptUntil_, unwrittenAtQuit_, unwrittenAtQuit_ == 1 ? "" : "s", unwrittenAtQuit_ == 1 ? "is" : "are");
 }
 
 }  // namespace app

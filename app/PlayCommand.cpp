@@ -99,7 +99,7 @@ int RunPlay(const std::vector<std::string>& args) {
   // Sound goes to the speakers; without a device the game runs silent with a notice.
   engine::AudioOutput::SetDefault(engine::AudioOutputKind::Speakers);
   GameHost host;
-  if (!host.Start(options, error)) {
+  if (!host.Start(std::move(options), error)) {
     fmt::print(stderr, "hospital play: {}\n", error);
     return host.overrideRefused() ? 2 : 1;
   }
@@ -112,7 +112,10 @@ int RunPlay(const std::vector<std::string>& args) {
     std::signal(SIGINT, SIG_DFL);
     std::signal(SIGTERM, SIG_DFL);
   }
-  host.Quit();
+  if (!host.Quit()) {
+    fmt::print(stderr, "hospital play: {}\n", host.FinalSaveProblem());
+    return 1;
+  }
   return 0;
 }
 

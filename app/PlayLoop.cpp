@@ -13,6 +13,7 @@
 #include "engine/draw/FrameRenderer.hpp"
 #include "engine/draw/Window.hpp"
 #include "engine/input/InputSystem.hpp"
+#include "engine/storage/SettingsStore.hpp"
 
 namespace app {
 
@@ -50,6 +51,7 @@ bool PlayLoop::RunFrame() {
   if (stopRequested) window_.HandleCloseRequest();
   engine::World& world = host_.world();
   auto& renderer = world.GetSystem<engine::FrameRenderer>();
+  storeNotice_.Show(engine::SettingsStore::Instance().WritesFailing());
   if (window_.paused()) {
     window_.WaitEvents(kPausedRedraw);
     if (window_.closeRequested()) return false;

@@ -5,10 +5,12 @@
 // latest state and shows the frame; while paused (minimised or unfocused) the world
 // stands still and the window is only redrawn now and then. One pass is one call,
 // so a browser's frame callback can drive it; the desktop loop adds frame pacing.
+// While the settings store cannot write, a notice says so over the game.
 #include <chrono>
 #include <memory>
 
 #include "app/FrameStats.hpp"
+#include "app/StoreNotice.hpp"
 
 namespace engine {
 class FixedSteps;
@@ -42,6 +44,7 @@ class PlayLoop {
   bool stats_;
   FrameStats frameStats_;
   std::unique_ptr<engine::FixedSteps> steps_;
+  StoreNotice storeNotice_;
   Clock::time_point started_, lastFrame_, lastReport_;
 };
 

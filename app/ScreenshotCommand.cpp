@@ -152,7 +152,7 @@ int RunScreenshot(const std::vector<std::string>& args) {
   // Layout and cameras see the picture's size from the first frame on.
   engine::Screen::SetSize(size.width, size.height);
   GameHost host;
-  if (!host.Start(options, error)) {
+  if (!host.Start(std::move(options), error)) {
     fmt::print(stderr, "hospital screenshot: {}\n", error);
     return host.overrideRefused() ? 2 : 1;
   }

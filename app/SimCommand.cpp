@@ -18,6 +18,7 @@
 #include "app/ProgressBar.hpp"
 #include "app/ScriptedPlayer.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/storage/SettingsStore.hpp"
 
 namespace app {
 
@@ -72,7 +73,9 @@ std::string SimHelp() {
          ProfileHelp();
 }
 
-int RunSim(const std::vector<std::string>& args) {
+int RunSim(const std::vector<std::string>& args, std::unique_ptr<engine::SettingsBackend> store) {
+  // Errors of the start-up (a store moved aside, bad stored values) count too.
+  const int errorsBefore = engine::Log::ErrorCount();
   CommandLine cl;
   std::string error;
   if (!cl.Parse(args, Options(), error)) {
@@ -132,6 +135,7 @@ int RunSim(const std::vector<std::string>& args) {
   options.contentRoot = cl.Get("content").value_or("");
   options.seed = static_cast<uint32_t>(seed);
   options.awaySeconds = awaySeconds;
+  options.storeBackend = std::move(store);
   // The report listens before the scene loads, so it hears the stored balance.
   GameReport report;
   if (auto timeline = cl.Get("timeline"); timeline && !report.OpenTimeline(*timeline, timelineInterval, error)) {
@@ -140,7 +144,7 @@ int RunSim(const std::vector<std::string>& args) {
   }
   if (cl.Has("plot")) report.KeepTimeline(timelineInterval);
   GameHost host;
-  if (!host.Start(options, error)) {
+  if (!host.Start(std::move(options), error)) {
     fmt::print(stderr, "hospital sim: {}\n", error);
     return host.overrideRefused() ? 2 : 1;
   }
@@ -152,7 +156,6 @@ int RunSim(const std::vector<std::string>& args) {
   bool reportFailed = false;
   nlohmann::json run = {{"seed", seed}, {"seconds", static_cast<double>(total) * step},
                         {"profile", profile}, {"taps_per_second", taps}, {"sets", cl.GetAll("set")}};
-  const int errorsBefore = engine::Log::ErrorCount();
   for (long long f = 0; f < total; ++f) {
     if (scripted) scripted->BeforeFrame();
     host.world().Step(static_cast<float>(step));
@@ -177,7 +180,7 @@ int RunSim(const std::vector<std::string>& args) {
     }
   }
   scripted.reset();
-  host.Quit();
+  const bool saved = host.Quit();
   const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 
   fmt::print("frames            {}\n", total);
@@ -185,6 +188,11 @@ int RunSim(const std::vector<std::string>& args) {
   fmt::print("wall time         {:.3f} s ({:.0f}x real time)\n", wall, wall > 0 ? gameSeconds / wall : 0.0);
   fmt::print("live objects      {}\n", liveObjects);
   fmt::print("errors logged     {}\n", engine::Log::ErrorCount() - errorsBefore);
+  if (!saved) {
+    std::fflush(stdout);
+    fmt::print(stderr, "hospital sim: {}\n", host.FinalSaveProblem());
+    return 1;
+  }
   return reportFailed ? 1 : 0;
 }
 

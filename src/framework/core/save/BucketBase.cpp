@@ -1,5 +1,7 @@
 #include "src/framework/core/save/BucketBase.hpp"
 
+#include <cmath>
+
 #include "engine/core/Log.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "src/framework/core/save/Compression.hpp"
@@ -14,6 +16,16 @@ constexpr std::string_view kLogContext = "PLCore.SaveData";
 bool IsTrue(const SaveValue::Table& table, std::string_view key) {
   auto it = table.find(key);
   return it != table.end() && it->second == SaveValue(true);
+}
+
+// What a bucket's entry holds when it is not text: "an integer", "a float", or null.
+const char* NumberKind(const engine::SettingsStore& store, std::string_view key) {
+  if (!store.HasKey(key)) return nullptr;
+  // A read of another type gives its default, so one that ignores two defaults found its type.
+  if (store.GetInt(key, 0) == store.GetInt(key, 1)) return "an integer";
+  const float a = store.GetFloat(key, 0.0f), b = store.GetFloat(key, 1.0f);
+  if (a == b || std::isnan(a)) return "a float";
+  return nullptr;
 }
 
 std::nullopt_t Fail(std::string* error, std::string why) {
@@ -111,9 +123,13 @@ void BucketBase::SaveToDisk() {
 
 void BucketBase::LoadFromDisk() {
   const std::string key = GetBucketKey();
-  const std::string stored = engine::SettingsStore::Instance().GetString(key, "");
+  const engine::SettingsStore& store = engine::SettingsStore::Instance();
+  const std::string stored = store.GetString(key, "");
   m_data.clear();
-  if (!stored.empty()) {
+  if (const char* kind = NumberKind(store, key)) {
+    engine::Log::Error(kLogContext, "Bucket \"{}\" starts empty, its stored data is unreadable (stored as {}, not text)",
+                       key, kind);
+  } else if (!stored.empty()) {
     std::string why;
     auto decoded = JsonSerializer::Decode(stored, &why);
     std::optional<SaveValue::Table> values;

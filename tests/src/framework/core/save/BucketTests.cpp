@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <functional>
+#include <limits>
+
 #include "engine/core/Log.hpp"
 #include "src/framework/core/save/Base64.hpp"
 #include "src/framework/core/save/BucketAudio.hpp"
@@ -144,13 +147,29 @@ TEST_F(BucketTest, UnreadableStoredTextLeavesTheBucketEmpty) {
   EXPECT_EQ(SaveValue(reloaded.GetData()), SaveValue(SaveValue::Table{{"MUSIC_ENABLED", int32_t{0}}}));
 }
 
-TEST_F(BucketTest, MissingOrOtherTypedEntryIsSimplyEmpty) {
-  engine::LogCapture log;
-  bucket_.LoadFromDisk();
-  Store().SetInt("Audio", 3);
-  bucket_.LoadFromDisk();
-  EXPECT_TRUE(bucket_.GetData().empty());
-  EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+TEST_F(BucketTest, AMissingEntryIsSimplyEmptyAndANumberIsUnreadable) {
+  {
+    engine::LogCapture log;
+    bucket_.LoadFromDisk();
+    EXPECT_TRUE(bucket_.GetData().empty());
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 0) << log.Dump();
+  }
+  const std::pair<const char*, std::function<void()>> numbers[] = {
+      {"an integer", [this] { Store().SetInt("Audio", 3); }},
+      {"an integer", [this] { Store().SetInt("Audio", 0); }},
+      {"a float", [this] { Store().SetFloat("Audio", 0.0f); }},
+      {"a float", [this] { Store().SetFloat("Audio", std::numeric_limits<float>::quiet_NaN()); }},
+  };
+  for (const auto& [kind, store] : numbers) {
+    engine::LogCapture log;
+    store();
+    bucket_.SetValue("stale", int32_t{1});
+    bucket_.LoadFromDisk();
+    EXPECT_TRUE(bucket_.GetData().empty()) << kind;
+    EXPECT_EQ(log.Count(engine::LogLevel::Error), 1) << kind << "\n" << log.Dump();
+    EXPECT_TRUE(log.Contains(fmt::format("Bucket \"Audio\" starts empty, its stored data is unreadable (stored as {}, not text)", kind)))
+        << log.Dump();
+  }
 }
 
 TEST_F(BucketTest, TooDeepValueIsNotWrittenAndStaysPending) {
