@@ -20,14 +20,14 @@ engine::SceneObject* MakeNotice() {
   root->AddComponent<engine::Canvas>()->SetSortingOrder(kSortingOrder);
   root->AddComponent<engine::CanvasScaler>()->SetReferenceResolution({1080, 1920});
 
-  // A strip across the top of the screen.
+  // A strip across the screen below the money and level bar, over the open floor.
   engine::SceneObject* strip = engine::SceneObject::Create("Strip", root);
   auto* rect = engine::RectTransform::Ensure(*strip);
-  rect->SetAnchorMin({0, 1});
-  rect->SetAnchorMax({1, 1});
+  rect->SetAnchorMin({0, 0.81f});
+  rect->SetAnchorMax({1, 0.81f});
   rect->SetPivot({0.5f, 1});
   rect->SetAnchoredPosition({0, 0});
-  rect->SetSizeDelta({0, 170});
+  rect->SetSizeDelta({0, 150});
   strip->AddComponent<engine::Image>()->SetColor({0.55f, 0.05f, 0.05f, 0.92f});
 
   engine::SceneObject* label = engine::SceneObject::Create("Text", strip);
@@ -38,7 +38,7 @@ engine::SceneObject* MakeNotice() {
   labelRect->SetOffsetMax({-40, -10});
   auto* text = label->AddComponent<engine::Text>();
   text->SetText(StoreNotice::kText);
-  text->SetFontSize(40);
+  text->SetFontSize(38);
   text->SetAlignment(engine::TextAnchor::MiddleCenter);
   text->SetColor({1, 1, 1, 1});
   return root;

@@ -298,6 +298,7 @@ SqliteSettingsBackend::~SqliteSettingsBackend() {
     wake_.notify_one();
     writer_.join();
   }
+  FlushNotes();
   for (sqlite3_stmt* stmt : {begin_, commit_, rollback_, upsert_, erase_, clear_, selectAll_, setApplied_})
     sqlite3_finalize(stmt);
   // The last connection checkpoints the WAL into the file on close.
@@ -367,6 +368,7 @@ bool SqliteSettingsBackend::LoadAll(std::map<std::string, SettingValue, std::les
   // Frames SQLite could not take yet are still the latest values.
   if (!inDatabase)
     for (const FrameRecord& record : unapplied) ApplyRecord(record, out);
+  FlushNotes();
   StartWriter();
   return true;
 }
@@ -443,23 +445,34 @@ bool SqliteSettingsBackend::MoveJournalIntoDatabase() {
 }
 
 bool SqliteSettingsBackend::Commit(const std::vector<SettingChange>& changes, bool clearFirst) {
+  if (hasNotes_) FlushNotes();
   if (changes.empty() && !clearFirst) return true;
   record_.clear();
   EncodeFrameRecord(nextSeq_, changes, clearFirst, record_);
+  std::string why;
   int file = 0;
   std::size_t at = 0;
-  {
-    std::lock_guard<std::mutex> state(stateMutex_);
-    if (state_.end[state_.active] >= kJournalSwapBytes && state_.idleFree) {
-      state_.active ^= 1;
-      state_.end[state_.active] = 0;
-      state_.idleFree = false;
+  // A write that fails where the active file ends is tried once more at the start of
+  // the other file, when the writer has emptied it.
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    {
+      std::lock_guard<std::mutex> state(stateMutex_);
+      if ((attempt > 0 || state_.end[state_.active] >= kJournalSwapBytes) && state_.idleFree) {
+        state_.active ^= 1;
+        state_.end[state_.active] = 0;
+        state_.idleFree = false;
+      } else if (attempt > 0) {
+        break;
+      }
+      file = state_.active;
+      at = state_.end[file];
     }
-    file = state_.active;
-    at = state_.end[file];
+    if (journal_[file].Write(at, record_, &why)) {
+      why.clear();
+      break;
+    }
   }
-  std::string why;
-  if (!journal_[file].Write(at, record_, &why)) {
+  if (!why.empty()) {
     if (!journalFailing_) Log::Error(kLogContext, "cannot write settings to {}: {}", path_, why);
     journalFailing_ = true;
     return false;
@@ -502,8 +515,8 @@ bool SqliteSettingsBackend::MoveFileIntoDatabase(int file, std::size_t end) {
   // Only whole records are published, so a shortfall is damage in the page cache or
   // on disk; what could be read goes in and the rest is given up.
   if (used != readBuffer_.size())
-    Log::Error(kLogContext, "settings store {}: {} bytes of {} are unreadable and were skipped", path_,
-               readBuffer_.size() - used, journal_[file].path());
+    Note(LogLevel::Error, fmt::format("settings store {}: {} bytes of {} are unreadable and were skipped", path_,
+                                      readBuffer_.size() - used, journal_[file].path()));
   if (!WriteRecords(records_)) return false;
   readOffset_ = end;
   return true;
@@ -561,7 +574,7 @@ bool SqliteSettingsBackend::WriteRecordsOnce(const std::vector<FrameRecord>& rec
     return false;
   }
   appliedSeq_ = last;
-  if (commitFailing_) Log::Info(kLogContext, "settings store {} accepts commits again", path_);
+  if (commitFailing_) Note(LogLevel::Info, fmt::format("settings store {} accepts commits again", path_));
   commitFailing_ = false;
   databaseFailing_ = false;
   return true;
@@ -602,8 +615,25 @@ bool SqliteSettingsBackend::WriteValue(const std::string& key, const SettingValu
   return rc == SQLITE_OK;
 }
 
+void SqliteSettingsBackend::Note(LogLevel level, std::string message) {
+  std::lock_guard<std::mutex> lock(notesMutex_);
+  notes_.emplace_back(level, std::move(message));
+  hasNotes_ = true;
+}
+
+void SqliteSettingsBackend::FlushNotes() {
+  std::vector<std::pair<LogLevel, std::string>> notes;
+  {
+    std::lock_guard<std::mutex> lock(notesMutex_);
+    if (!hasNotes_) return;
+    notes.swap(notes_);
+    hasNotes_ = false;
+  }
+  for (const auto& [level, message] : notes) Log::Write(level, kLogContext, message);
+}
+
 void SqliteSettingsBackend::ReportCommitFailure(const std::string& why) {
-  if (!commitFailing_) Log::Error(kLogContext, "cannot write settings to {}: {}", path_, why);
+  if (!commitFailing_) Note(LogLevel::Error, fmt::format("cannot write settings to {}: {}", path_, why));
   commitFailing_ = true;
   databaseFailing_ = true;
 }
@@ -623,7 +653,9 @@ bool SqliteSettingsBackend::Checkpoint(const char* mode, std::string* why) {
 bool SqliteSettingsBackend::Sync() {
   std::lock_guard<std::mutex> db(dbMutex_);
   // Called on the frame thread, which is therefore not writing records meanwhile.
-  if (!MoveRecordsIntoDatabase()) {
+  const bool moved = MoveRecordsIntoDatabase();
+  FlushNotes();
+  if (!moved) {
     Log::Error(kLogContext, "cannot sync settings store {}: the latest frames could not be written", path_);
     return false;
   }
@@ -634,6 +666,7 @@ bool SqliteSettingsBackend::Sync() {
   }
   // Everything is in the database file: the journal starts over.
   if (!RestartJournal({}, &why)) ReportCommitFailure(why);
+  FlushNotes();
   return true;
 }
 

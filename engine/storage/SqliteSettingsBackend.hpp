@@ -17,6 +17,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/core/Log.hpp"
 #include "engine/storage/ExclusiveFileLock.hpp"
 #include "engine/storage/FrameLog.hpp"
 #include "engine/storage/SettingsStore.hpp"
@@ -103,6 +104,10 @@ class SqliteSettingsBackend final : public SettingsBackend {
   bool WriteValue(const std::string& key, const SettingValue& value);
   bool Checkpoint(const char* mode, std::string* why);
   void ReportCommitFailure(const std::string& why);
+  // The engine log is the frame thread's: the writer's messages wait in notes_ until
+  // the frame thread passes them on (FlushNotes, from Commit, Sync and LoadAll).
+  void Note(LogLevel level, std::string message);
+  void FlushNotes();
 
   std::string path_;
   ExclusiveFileLock lock_;
@@ -129,6 +134,10 @@ class SqliteSettingsBackend final : public SettingsBackend {
   // Only the first failure of a run of failed commits is logged, not one per batch.
   bool commitFailing_ = false;
   std::atomic<bool> databaseFailing_{false};
+
+  std::mutex notesMutex_;
+  std::vector<std::pair<LogLevel, std::string>> notes_;
+  std::atomic<bool> hasNotes_{false};  // read without the lock, as a cheap hint
 
   std::thread writer_;
   std::mutex wakeMutex_;
