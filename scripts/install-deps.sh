@@ -9,7 +9,7 @@ packages=(
   nlohmann-json3-dev libfmt-dev libsqlite3-dev zlib1g-dev
   libglfw3-dev libgl-dev libegl-dev libopenal-dev libstb-dev
   clang libclang-rt-14-dev
-  xvfb xauth sox fonts-dejavu-core
+  xvfb xauth sox fonts-dejavu-core fonts-quicksand
   libgl1-mesa-dri libegl-mesa0 libglx-mesa0
 )
 

@@ -1,6 +1,7 @@
 #pragma once
 // The fonts the UI draws with: a regular and a bold face, read from a folder
-// (content/fonts/: DejaVuSans.ttf and DejaVuSans-Bold.ttf). Without a bold file
+// (content/fonts/: Quicksand, a rounded face, Medium and Bold, from Debian's
+// fonts-quicksand). Without a bold file
 // bold text uses the regular face.
 #include <cstdint>
 #include <memory>
@@ -12,8 +13,8 @@ namespace engine {
 
 class FontLibrary {
  public:
-  static constexpr const char* kRegularFile = "DejaVuSans.ttf";
-  static constexpr const char* kBoldFile = "DejaVuSans-Bold.ttf";
+  static constexpr const char* kRegularFile = "Quicksand-Medium.ttf";
+  static constexpr const char* kBoldFile = "Quicksand-Bold.ttf";
   enum Face : uint32_t { Regular = 0, Bold = 1 };
 
   // Reads the faces from `dir`; false with `error` set when the regular face is missing.

@@ -1,6 +1,7 @@
 #include "engine/draw/UiDrawer.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/draw/ImageFill.hpp"
@@ -12,13 +13,39 @@
 
 namespace engine {
 
-namespace {
-
 // A rect on screen: the lower-left corner and the edges along its width and height.
 struct ScreenQuad {
   Vec2 origin, across, up;
   Vec2 At(Vec2 f) const { return origin + across * f.x + up * f.y; }
+  float width() const { return across.Magnitude(); }
+  float height() const { return up.Magnitude(); }
+  // A point given in pixels from the lower-left corner along the rect's own axes.
+  Vec2 AtPixels(Vec2 p) const {
+    const float w = width(), h = height();
+    return At({w > 0 ? p.x / w : 0, h > 0 ? p.y / h : 0});
+  }
 };
+
+namespace {
+
+constexpr int kCornerSegments = 6;
+
+// The outline of a rounded rectangle of w x h pixels with corners of radius r, grown
+// outwards by `grow` pixels (negative shrinks), counter-clockwise from the lower left.
+void RoundedOutline(float w, float h, float r, float grow, std::vector<Vec2>& out) {
+  out.clear();
+  r = std::clamp(r, 0.0f, std::min(w, h) * 0.5f);
+  const float rr = std::max(r + grow, 0.0f);
+  const Vec2 centres[4] = {{r, r}, {w - r, r}, {w - r, h - r}, {r, h - r}};
+  constexpr float kQuarter = 1.5707964f;
+  for (int c = 0; c < 4; ++c) {
+    const float start = kQuarter * static_cast<float>(c + 2);
+    for (int i = 0; i <= kCornerSegments; ++i) {
+      const float a = start + kQuarter * static_cast<float>(i) / kCornerSegments;
+      out.push_back({centres[c].x + std::cos(a) * rr, centres[c].y + std::sin(a) * rr});
+    }
+  }
+}
 
 ScreenQuad QuadOf(const RectTransform& rt) {
   const auto c = rt.GetScreenCorners();  // lower-left, upper-left, upper-right, lower-right
@@ -126,6 +153,16 @@ void UiDrawer::DrawImage(const Image& image) {
   }
   if (texture == kNoTexture && format == TextureFormat::Alpha8 && !context_.atlas) return;
 
+  const Rect local = rt->rect();
+  const float unit = local.width > 0 ? quad.width() / local.width : 1.0f;
+  const Vec2 white = context_.atlas ? context_.atlas->whiteUv() : Vec2{};
+  if (image.shadowSize() > 0 && context_.atlas) DrawShadow(image, quad, unit, white);
+  if (image.cornerRadius() > 0 && format == TextureFormat::Alpha8 && image.type() == Image::Type::Simple &&
+      context_.atlas) {
+    DrawRounded(quad, image.cornerRadius() * unit, white, color);
+    return;
+  }
+
   fill_.clear();
   if (image.type() == Image::Type::Filled)
     AppendFillTriangles(image.fillMethod(), image.fillOrigin(), image.fillClockwise(), image.fillAmount(), fill_);
@@ -137,6 +174,47 @@ void UiDrawer::DrawImage(const Image& image) {
     const Vec2 uv{uvLow.x + (uvHigh.x - uvLow.x) * f.x, uvLow.y + (uvHigh.y - uvLow.y) * f.y};
     vertices_.push_back({quad.At(f), uv, color});
   }
+}
+
+void UiDrawer::FillWithFringe(const ScreenQuad& quad, Vec2 offset, Vec2 uv, Color color, Color edge) {
+  UseTexture(context_.atlasTexture, TextureFormat::Alpha8);
+  const std::size_t n = inner_.size();
+  Vec2 centre{};
+  for (Vec2 p : inner_) centre = centre + p;
+  centre = quad.AtPixels(centre * (1.0f / static_cast<float>(n)) + offset);
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::size_t j = (i + 1) % n;
+    const Vec2 a = quad.AtPixels(inner_[i] + offset), b = quad.AtPixels(inner_[j] + offset);
+    const Vec2 oa = quad.AtPixels(outer_[i] + offset), ob = quad.AtPixels(outer_[j] + offset);
+    vertices_.insert(vertices_.end(), {UiVertex{centre, uv, color}, UiVertex{a, uv, color}, UiVertex{b, uv, color}});
+    vertices_.insert(vertices_.end(), {UiVertex{a, uv, color}, UiVertex{oa, uv, edge}, UiVertex{ob, uv, edge},
+                                       UiVertex{a, uv, color}, UiVertex{ob, uv, edge}, UiVertex{b, uv, color}});
+  }
+}
+
+void UiDrawer::DrawShadow(const Image& image, const ScreenQuad& quad, float unit, Vec2 uv) {
+  Color c = image.shadowColor();
+  c.a *= image.displayColor().a;
+  if (c.a <= 0) return;
+  const float blur = image.shadowSize() * unit;
+  const float w = quad.width(), h = quad.height(), r = image.cornerRadius() * unit;
+  // Solid to half the blur inside the image's outline, faded out half the blur outside it.
+  RoundedOutline(w, h, r, -blur * 0.5f, inner_);
+  RoundedOutline(w, h, r, blur * 0.5f, outer_);
+  Color edge = c;
+  edge.a = 0;
+  FillWithFringe(quad, image.shadowOffset() * unit, uv, c, edge);
+}
+
+void UiDrawer::DrawRounded(const ScreenQuad& quad, float radius, Vec2 uv, Color color) {
+  const float w = quad.width(), h = quad.height();
+  if (w <= 0 || h <= 0) return;
+  // Half a pixel in and half out: the edge is smooth and the size stays the rect's.
+  RoundedOutline(w, h, radius, -0.5f, inner_);
+  RoundedOutline(w, h, radius, 0.5f, outer_);
+  Color edge = color;
+  edge.a = 0;
+  FillWithFringe(quad, {0, 0}, uv, color, edge);
 }
 
 void UiDrawer::DrawText(const Text& text, float canvasScale) {

@@ -2,8 +2,9 @@
 // Builds the UI's triangles for a frame: root canvases from the bottom one up
 // (sorting order, then hierarchy order), and within a canvas every active object in
 // hierarchy order, a parent before its children, so later siblings cover earlier
-// ones. Images draw as plain or sprite rectangles, cut by their fill; labels draw
-// their text. A disabled canvas under another hides its subtree. Consecutive quads
+// ones. Images draw as plain or sprite rectangles, cut by their fill, plain ones
+// with rounded corners when asked (an anti-aliased edge one pixel wide), and any
+// with a soft shadow under them; labels draw their text. A disabled canvas under another hides its subtree. Consecutive quads
 // with the same texture share a batch; buffers are reused from frame to frame.
 #include <vector>
 
@@ -20,6 +21,7 @@ class Image;
 class Text;
 class UISystem;
 class RenderDevice;
+struct ScreenQuad;
 
 class UiDrawer {
  public:
@@ -39,6 +41,10 @@ class UiDrawer {
   void BuildOnce(UISystem& ui);
   void DrawTree(const SceneObject& node, float canvasScale);
   void DrawImage(const Image& image);
+  void DrawShadow(const Image& image, const ScreenQuad& quad, float unit, Vec2 uv);
+  void DrawRounded(const ScreenQuad& quad, float radius, Vec2 uv, Color color);
+  // A filled polygon (the outline `inner_`) with a ring out to `outer_` fading to `edge`.
+  void FillWithFringe(const ScreenQuad& quad, Vec2 offset, Vec2 uv, Color color, Color edge);
   void DrawText(const Text& text, float canvasScale);
   void UseTexture(TextureId texture, TextureFormat format);
   void CloseBatch();
@@ -47,6 +53,7 @@ class UiDrawer {
   std::vector<UiVertex> vertices_;
   std::vector<UiBatch> batches_;
   std::vector<Vec2> fill_;
+  std::vector<Vec2> inner_, outer_;
   TextLayout layout_;
 };
 

@@ -23,6 +23,10 @@ void Image::Reflect(ReflectVisitor& v) {
   v.Field("fillOrigin", fillOrigin_);
   v.Field("fillClockwise", fillClockwise_);
   v.Field("preserveAspect", preserveAspect_);
+  v.Field("cornerRadius", cornerRadius_);
+  v.Field("shadowSize", shadowSize_);
+  v.Field("shadowOffset", shadowOffset_);
+  v.Field("shadowColor", shadowColor_);
   v.Method("SetFillAmount", &Image::SetFillAmount);
 }
 

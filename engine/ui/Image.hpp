@@ -1,7 +1,9 @@
 #pragma once
 // A UI picture: a colour and an optional sprite. A filled image shows only part of
 // itself, `fillAmount` (0..1) of its area, cut horizontally, vertically or as a
-// clock hand sweep (radial 360) starting from `fillOrigin`.
+// clock hand sweep (radial 360) starting from `fillOrigin`. A plain image (no
+// sprite, not filled) may have rounded corners, and any image a soft shadow drawn
+// under it; both are measured in canvas units.
 #include <cstdint>
 
 #include "engine/core/Asset.hpp"
@@ -33,6 +35,17 @@ class Image : public Graphic {
   void SetFillClockwise(bool on) { fillClockwise_ = on; }
   bool preserveAspect() const { return preserveAspect_; }
   void SetPreserveAspect(bool on) { preserveAspect_ = on; }
+  // Radius of the corners; at most half the shorter side counts.
+  float cornerRadius() const { return cornerRadius_; }
+  void SetCornerRadius(float radius) { cornerRadius_ = radius; }
+  // How far the shadow's edge fades out (0: no shadow), where it falls from the
+  // image, and its colour (its alpha is scaled by the image's).
+  float shadowSize() const { return shadowSize_; }
+  void SetShadowSize(float size) { shadowSize_ = size; }
+  Vec2 shadowOffset() const { return shadowOffset_; }
+  void SetShadowOffset(Vec2 offset) { shadowOffset_ = offset; }
+  Color shadowColor() const { return shadowColor_; }
+  void SetShadowColor(Color c) { shadowColor_ = c; }
 
   void Reflect(ReflectVisitor& v) override;
 
@@ -44,6 +57,10 @@ class Image : public Graphic {
   int32_t fillOrigin_ = 0;
   bool fillClockwise_ = true;
   bool preserveAspect_ = false;
+  float cornerRadius_ = 0;
+  float shadowSize_ = 0;
+  Vec2 shadowOffset_{0, -8};
+  Color shadowColor_{0, 0, 0, 0.35f};
 };
 
 }  // namespace engine

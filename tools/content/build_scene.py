@@ -51,7 +51,7 @@ def level_up_button():
     # Lives on the scene canvas beside the experience bar: the experience manager
     # shows and hides it, and the gameplay screen is only cloned at run time.
     return obj("LevelUpButton", [
-        image("levelUpImage", "#FFC93C", hit=True),
+        image("levelUpImage", "#FFC93C", hit=True, cornerRadius=40, shadowSize=4, shadowColor="#C0800F", shadowOffset=[0, -12]),
         animator("levelUpAnimator", "Animations/UI/LevelUpButton"),
         button("levelUpClick", "xpManagerComponent", "OnLevelUpPressed")],
         [label("Text", "levelUpText", "LEVEL UP!", stretch(), size=40, bold=True, color="#1B2430")],

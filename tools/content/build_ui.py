@@ -1,15 +1,36 @@
 """The game's UI content: screens, pop-ups, the gameplay HUD and their animations,
 laid out for a 1080 x 1920 reference canvas."""
+import math
+
 from content_lib import *
 
 WHITE, DARK, PANEL = "#FFFFFF", "#1B2430", "#2E3B4E"
-GOLD, GREEN, RED, GREY = "#FFC93C", "#4CC36A", "#E5533D", "#00000099"
+GOLD, GREEN, RED, GREY = "#FFC93C", "#4CC36A", "#E5533D", "#4A5264D9"
+# Buttons that can be pressed: a bright face standing on a darker lip.
+FACE, LIP = "#3F7EEA", "#24498F"
+GREEN_LIP = "#2A7A40"
+SOFT_SHADOW = "#0000004D"
+
+
+def rounded(radius, shadow=None, shadow_colour=SOFT_SHADOW, offset=(0, -10)):
+    """Fields of a rounded image with an optional shadow (`shadow` its blur)."""
+    f = {"cornerRadius": radius}
+    if shadow:
+        f.update(shadowSize=shadow, shadowColor=shadow_colour, shadowOffset=list(offset))
+    return f
+
+
+def raised(radius, lip=LIP):
+    """A pressable face: rounded, standing on a crisp lip of the darker colour."""
+    return rounded(radius, 4, lip, (0, -12))
+
 # Where the level-up announcement shows, above the middle of the screen.
 LEVEL_UP_Y = 300
 
 
 def write_animations():
-    pulse = [(0, (1, 1, 1)), (0.1, (0.88, 0.88, 1)), (0.3, (1, 1, 1))]
+    # A press squashes the button flat, then it springs back a little past its size.
+    pulse = [(0, (1, 1, 1)), (0.07, (1.07, 0.84, 1)), (0.17, (0.96, 1.06, 1)), (0.3, (1, 1, 1))]
     write_asset("Animations/UI/UpgradeButton", "Engine.AnimatorController", controller(
         [{"name": "Base Layer", "defaultState": "ButtonIdle", "states": [
             state("ButtonIdle", "idle"),
@@ -28,7 +49,8 @@ def write_animations():
         [{"name": "Base Layer", "defaultState": "Rest", "states": [state("Rest"), state("LevelUpIntro", "intro")]}],
         [clip("intro", 2, tracks=[
             track("Content", "localScale", [(0, (0.2, 0.2, 1)), (0.25, (1.15, 1.15, 1)), (0.4, (1, 1, 1))]),
-            track("Content", "anchoredPosition", [(0, (0, LEVEL_UP_Y)), (1.2, (0, LEVEL_UP_Y)), (2, (0, LEVEL_UP_Y + 220))])])]))
+            track("Content", "anchoredPosition", [(0, (0, LEVEL_UP_Y)), (1.2, (0, LEVEL_UP_Y)), (2, (0, LEVEL_UP_Y + 220))])]
+            + confetti_tracks())]))
     write_asset("Animations/UI/SpeedNeedle", "Engine.AnimatorController", controller(
         [{"name": "Base Layer", "defaultState": "ArrowLefttoRight", "states": [state("ArrowLefttoRight", "sweep")]}],
         [clip("sweep", 1, tracks=[track("", "localEulerAngles", [(0, (0, 0, 90)), (1, (0, 0, -90))])])]))
@@ -38,8 +60,9 @@ def write_animations():
          clip("full", 0.5, tracks=[track("", "color", [(0, (1, 0.35, 0.25, 1))])])]))
     write_asset("Animations/UI/PopUp", "Engine.AnimatorController", controller(
         [{"name": "Base Layer", "defaultState": "Intro", "states": [state("Intro", "intro"), state("Outro", "outro")]}],
-        [clip("intro", 0.35, tracks=[track("", "localScale", [(0, (0.5, 0.5, 1)), (0.25, (1.05, 1.05, 1)), (0.35, (1, 1, 1))])]),
-         clip("outro", 0.25, tracks=[track("", "localScale", [(0, (1, 1, 1)), (0.25, (0.1, 0.1, 1))])])]))
+        # The panel grows and shrinks; the shade behind it keeps dimming the whole screen.
+        [clip("intro", 0.35, tracks=[track("Panel", "localScale", [(0, (0.5, 0.5, 1)), (0.25, (1.05, 1.05, 1)), (0.35, (1, 1, 1))])]),
+         clip("outro", 0.25, tracks=[track("Panel", "localScale", [(0, (1, 1, 1)), (0.25, (0.1, 0.1, 1))])])]))
 
 
 DISC_SIZE = 128
@@ -59,28 +82,148 @@ def write_disc_sprite():
 
 
 def write_button_vfx():
-    # Sparks around the title only: the new price below stays readable.
+    # Round sparks round the button's rim, glowing: the labels in the middle stay readable.
+    sparks = [(-150, 95), (150, 95), (-95, 128), (95, 128), (-160, -20), (160, -20), (-120, -125), (120, -125)]
     write_template("Prefabs/UI/UpgradeVfx", obj("UpgradeVfx", [image(color=GOLD + "00")],
-        [obj("Spark " + str(i), [image(color=GOLD)],
-             transform=rect(pos=(dx, dy), size=(24, 24))) for i, (dx, dy) in enumerate([(-120, 85), (120, 85), (-80, 118), (80, 118)])],
+        [obj("Spark " + str(i), [image(color="#FFF3B0", **rounded(13, 18, GOLD + "B0", (0, 0)))],
+             transform=rect(pos=(dx, dy), size=(26, 26))) for i, (dx, dy) in enumerate(sparks)],
         transform=rect(pos=(0, 0), size=(300, 200))))
+
+
+# ---- icons -------------------------------------------------------------------------
+# Drawn as signed distance fields (negative inside) with a pixel of anti-aliasing,
+# white or in their own colours, at ICON_SIZE pixels.
+ICON_SIZE = 96
+
+
+def _box(px, py, cx, cy, hw, hh, r=0.0):
+    qx, qy = abs(px - cx) - hw + r, abs(py - cy) - hh + r
+    return math.hypot(max(qx, 0.0), max(qy, 0.0)) + min(max(qx, qy), 0.0) - r
+
+
+def _circle(px, py, cx, cy, r):
+    return math.hypot(px - cx, py - cy) - r
+
+
+def _polygon(px, py, points):
+    """Signed distance to a simple polygon given as (x, y) points."""
+    d = float("inf")
+    inside = False
+    n = len(points)
+    for i in range(n):
+        ax, ay = points[i]
+        bx, by = points[(i + 1) % n]
+        ex, ey = bx - ax, by - ay
+        wx, wy = px - ax, py - ay
+        t = max(0.0, min(1.0, (wx * ex + wy * ey) / (ex * ex + ey * ey)))
+        d = min(d, math.hypot(wx - ex * t, wy - ey * t))
+        if (ay > py) != (by > py) and px < ax + (py - ay) * ex / ey:
+            inside = not inside
+    return -d if inside else d
+
+
+def _icon(name, layers):
+    """`layers`: (colour (r, g, b), distance function of (u, v) in 0..1, v down), bottom first."""
+    px = 1.0 / ICON_SIZE
+
+    def pixel(x, y):
+        u, v = (x + 0.5) / ICON_SIZE, (y + 0.5) / ICON_SIZE
+        r = g = b = a = 0.0
+        for colour, dist in layers:
+            c = min(max(0.5 - dist(u, v) / px, 0.0), 1.0)
+            if c <= 0:
+                continue
+            out = c + a * (1 - c)
+            r = (colour[0] * c + r * a * (1 - c)) / out
+            g = (colour[1] * c + g * a * (1 - c)) / out
+            b = (colour[2] * c + b * a * (1 - c)) / out
+            a = out
+        return tuple(int(round(ch * 255)) for ch in (r, g, b, a))
+
+    write_png("textures/Icon" + name + ".png", ICON_SIZE, ICON_SIZE, pixel)
+    write_asset("Sprites/Icon" + name, "Engine.Sprite", {"texture": "textures/Icon" + name + ".png",
+                                                       "rect": [0, 0, ICON_SIZE, ICON_SIZE]})
+    return "Sprites/Icon" + name
+
+
+GOLD_RGB, GOLD_DARK, GOLD_LIGHT = (1.0, 0.79, 0.24), (0.85, 0.55, 0.1), (1.0, 0.9, 0.55)
+WHITE_RGB, RED_RGB = (1.0, 1.0, 1.0), (0.92, 0.25, 0.28)
+
+
+# The upgrade tracks' icons by track number.
+ICONS = {0: "Rooms", 1: "Price", 2: "Speed"}
+
+# Confetti of the level-up: pieces bursting out of the panel's middle, spinning
+# and falling as they fade. (colour, end of the burst x, y, spin in degrees)
+CONFETTI_COLOURS = ["#4D8CFF", "#59CC59", "#FFCC38", "#F2545B", "#FFFFFF", "#B072F5"]
+CONFETTI = [(CONFETTI_COLOURS[i % len(CONFETTI_COLOURS)],
+             round(math.cos(math.radians(a)) * r), round(math.sin(math.radians(a)) * r * 0.8 + 120), spin)
+            for i, (a, r, spin) in enumerate([(10, 470, 400), (35, 420, -380), (60, 380, 520), (85, 330, -460),
+                                              (110, 360, 300), (135, 420, -520), (160, 480, 440), (185, 430, -300),
+                                              (-20, 400, 360), (-45, 300, -420), (200, 360, 500), (70, 250, -340),
+                                              (120, 240, 380), (95, 460, -500)])]
+
+
+def confetti():
+    return [obj("Piece " + str(i), [image(color=colour, cornerRadius=5)],
+                transform=rect(pos=(0, 0), size=(22 if i % 2 else 30, 40 if i % 2 else 18)))
+            for i, (colour, _, _, _) in enumerate(CONFETTI)]
+
+
+def confetti_tracks():
+    out = []
+    for i, (colour, x, y, spin) in enumerate(CONFETTI):
+        path = "Content/Confetti/Piece " + str(i)
+        out.append(track(path, "anchoredPosition", [(0, (0, 0)), (0.35, (x, y)), (2, (x * 1.15, y - 520))]))
+        out.append(track(path, "localEulerAngles", [(0, (0, 0, 0)), (2, (0, 0, spin))]))
+        out.append(track(path, "localScale", [(0, (0, 0, 1)), (0.1, (1, 1, 1)), (1.5, (1, 1, 1)), (2, (0, 0, 1))]))
+    return out
+
+
+def write_icons():
+    # A gold coin with a rim and a shine.
+    _icon("Coin", [(GOLD_DARK, lambda u, v: _circle(u, v, 0.5, 0.5, 0.46)),
+                   (GOLD_RGB, lambda u, v: _circle(u, v, 0.5, 0.47, 0.4)),
+                   (GOLD_DARK, lambda u, v: _box(u, v, 0.5, 0.47, 0.07, 0.22, 0.05)),
+                   (GOLD_LIGHT, lambda u, v: _circle(u, v, 0.34, 0.3, 0.07))])
+    # Rooms: a little hospital with a red cross on its front.
+    house = [(0.12, 0.5), (0.5, 0.12), (0.88, 0.5), (0.8, 0.5), (0.8, 0.88), (0.2, 0.88), (0.2, 0.5)]
+    _icon("Rooms", [(WHITE_RGB, lambda u, v: _polygon(u, v, house) - 0.02),
+                    (RED_RGB, lambda u, v: min(_box(u, v, 0.5, 0.64, 0.16, 0.05), _box(u, v, 0.5, 0.64, 0.05, 0.16)))])
+    # Price: a tag with a hole, tilted.
+    c, s = math.cos(math.radians(45)), math.sin(math.radians(45))
+
+    def tag(u, v):
+        x, y = u - 0.5, v - 0.5
+        x, y = x * c - y * s, x * s + y * c
+        body = _polygon(x, y, [(-0.36, -0.15), (0.18, -0.15), (0.36, 0.0), (0.18, 0.15), (-0.36, 0.15)]) - 0.03
+        return max(body, -_circle(x, y, 0.17, 0.0, 0.05))
+    _icon("Price", [(WHITE_RGB, tag)])
+    # Speed: a lightning bolt.
+    bolt = [(0.58, 0.06), (0.22, 0.54), (0.46, 0.54), (0.38, 0.94), (0.78, 0.4), (0.53, 0.4)]
+    _icon("Speed", [(WHITE_RGB, lambda u, v: _polygon(u, v, bolt) - 0.015)])
+
 
 
 def upgrade_button(key, title, track_type, x):
     p = key
     return obj(title + " Button", [
-        image(p + "Image", PANEL, hit=True),
+        image(p + "Image", FACE, hit=True, **raised(36)),
         animator(p + "Animator", "Animations/UI/UpgradeButton"),
         ui_animator(p + "Anim", ["ButtonIdle", "ButtonPressed"], p + "Animator"),
         button(p + "Click", p + "Upgrade", "OnButtonPress"),
         comp("UpgradeButton", p + "Upgrade", m_type=track_type, m_cost=ref(p + "Cost"), m_level=ref(p + "Level"),
              m_greyedOut=ref(p + "Grey"), m_vfx=template("Prefabs/UI/UpgradeVfx"), m_ftue=ref(p + "Hint"))],
         # The greyed look darkens the panel under the labels, so they stay readable.
-        [obj("GreyedOut", [image(p + "GreyImage", GREY)], ident=p + "Grey", active=False, transform=stretch()),
+        # Muted, not hidden: a grey over the face (and its lip) under the labels.
+        [obj("GreyedOut", [image(p + "GreyImage", GREY, cornerRadius=36)], ident=p + "Grey", active=False,
+             transform=rect((0, 0), (1, 1), (0, -6), (0, 12))),
+         obj("Icon", [image(p + "Icon", WHITE, sprite="Sprites/Icon" + ICONS[track_type], preserveAspect=True)],
+             transform=rect((0, 1), pos=(14, -12), size=(62, 62), pivot=(0, 1))),
          label("Title", p + "Title", title, rect((0, 1), (1, 1), (0, -10), (0, 60), (0.5, 1)), size=44, bold=True),
          label("Level", p + "Level", "", rect((0, 0.5), (1, 0.5), (0, 0), (0, 60)), size=50, color=GOLD),
          label("Cost", p + "Cost", "", rect((0, 0), (1, 0), (0, 12), (0, 60), (0.5, 0)), size=48),
-         obj("Hint", [image(p + "HintImage", GREEN)],
+         obj("Hint", [image(p + "HintImage", GREEN, **raised(35, GREEN_LIP))],
              [label("Text", p + "HintText", "Tap!", stretch(), size=40, bold=True)],
              ident=p + "Hint", active=False, transform=rect((0.5, 1), pos=(0, 8), size=(160, 70), pivot=(0.5, 0)))],
         ident=p + "Button", transform=rect((0.5, 0), pos=(x, 20), size=(320, 240), pivot=(0.5, 0)))
@@ -92,7 +235,7 @@ def xp_bar():
         ui_animator("xpAnim", ["XPBarIdle", "XPBarLevelUp"], "xpAnimator"),
         comp("XPBar", "xpBar", m_levelText=ref("xpLevel"), m_nextLevelText=ref("xpNext"),
              m_progressImage=ref("xpFill"), m_prefix="Lvl", m_suffix="")],
-        [obj("Background", [image(color=DARK)], transform=stretch()),
+        [obj("Background", [image(color=DARK, **rounded(40, 16))], transform=stretch()),
          obj("Fill", [image("xpFill", GREEN, type=FILLED, fillMethod=HORIZONTAL, fillAmount=0)],
              transform=rect((0, 0), (1, 1), (0, 0), (-360, -16))),
          # Wide enough for "Lvl 30" on one line at a phone's size.
@@ -103,7 +246,7 @@ def xp_bar():
 
 def speedometre():
     return obj("Speedometre", [
-        image(color=DARK),
+        image(color=DARK, **rounded(40, 16)),
         comp("Speedometre", "speedometre", m_animArrow=ref("needleAnimator"), m_bar=ref("speedBar"),
              m_gauage=ref("gaugeAnim"), m_minSpeed=ref("speedMin"), m_maxSpeed=ref("speedMax"))],
         # The dial: the top half of a disc around the needle's pivot, coloured by the speed.
@@ -135,13 +278,15 @@ def hud_layout():
 def game_screen():
     return obj("GameScreen", [comp("GameScreen", "gameScreen", m_screenID=2, popUp=template("Prefabs/Popups/LevelUpPopUp")),
                               comp("FTUE", "tapHintController", visual=ref("tapHint")), hud_layout()], [
-        obj("Bank", [image(color=DARK + "CC")],
-            [label("Money", "bankText", "$0", stretch(), size=80, bold=True, color=GOLD),
+        obj("Bank", [image(color=DARK + "E0", **rounded(55, 16))],
+            [obj("Coin", [image("bankCoin", WHITE, sprite="Sprites/IconCoin", preserveAspect=True)],
+                 transform=rect((0, 0.5), pos=(22, 0), size=(84, 84), pivot=(0, 0.5))),
+             label("Money", "bankText", "$0", stretch(), size=80, bold=True, color=GOLD),
              obj("Display", [comp("BankDisplay", "bankDisplay", m_bankDisplay=ref("bankText"), m_prefix="$")])],
             ident="bankPanel", transform=rect((0.5, 1), pos=(0, -20), size=(640, 110), pivot=(0.5, 1))),
         xp_bar(),
         speedometre(),
-        obj("TapHint", [image("tapHintImage", DARK + "AA")],
+        obj("TapHint", [image("tapHintImage", DARK + "BB", **rounded(55))],
             [label("Text", "tapHintText", "Tap anywhere to speed up!", stretch(), size=56, bold=True)],
             ident="tapHint", transform=rect((0.5, 1), pos=(0, -250), size=(860, 110), pivot=(0.5, 1))),
         obj("UpgradeButtons", children=[
@@ -158,8 +303,9 @@ def level_up_pop_up():
         animator("popAnimator", "Animations/UI/LevelUpPopUp"),
         ui_animator("popAnim", ["LevelUpIntro"], "popAnimator"),
         comp("LevelUpPopUp", "levelUpPopUp", m_anim=ref("popAnim"), m_money=ref("popMoney"))],
-        [obj("Shade", [image(color="#00000055")], transform=stretch()),
-         obj("Content", [image(color=PANEL + "E6")], [
+        [obj("Shade", [image(color="#00000066")], transform=stretch()),
+         obj("Content", [image(color=PANEL + "F0", **rounded(60, 30))], [
+            obj("Confetti", children=confetti()),
             label("Title", "popTitle", "LEVEL UP!", rect((0, 1), (1, 1), (0, -20), (0, 110), (0.5, 1)), size=80, bold=True, color=GOLD),
             label("Money", "popMoney", "+ $0", rect((0, 0), (1, 0), (0, 30), (0, 110), (0.5, 0)), size=72, bold=True)],
             transform=rect((0.5, 0.5), pos=(0, LEVEL_UP_Y), size=(700, 280)))],
@@ -173,12 +319,12 @@ def closing_pop_up(name, type_name, title, body, close_method):
         animator("animator", "Animations/UI/PopUp"),
         ui_animator("anim", ["Intro", "Outro"], "animator"),
         comp(type_name, "popUp", **fields)],
-        [obj("Shade", [image(color="#00000055")], transform=stretch()),
-         obj("Panel", [image(color=PANEL)],
+        [obj("Shade", [image(color="#00000077")], transform=stretch()),
+         obj("Panel", [image(color=PANEL, **rounded(60, 30))],
              # Narrow enough for a phone held upright; a long title takes two lines.
              [label("Title", "title", title, rect((0, 1), (1, 1), (0, -30), (-60, 180), (0.5, 1)), size=70, bold=True, color=GOLD),
               label("Body", "body", body, rect((0, 0.5), (1, 0.5), (0, -10), (-80, 220)), size=46),
-              obj("Close", [image("closeImage", GREEN, hit=True), button("closeButton", "popUp", close_method)],
+              obj("Close", [image("closeImage", GREEN, hit=True, **raised(50, GREEN_LIP)), button("closeButton", "popUp", close_method)],
                   [label("Text", "closeText", "OK", stretch(), size=56, bold=True)],
                   transform=rect((0.5, 0), pos=(0, 40), size=(320, 120), pivot=(0.5, 0)))],
              transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 740)))],
@@ -216,6 +362,7 @@ def simple_screen(name, type_name, screen_id, title, action, method):
 
 
 def main():
+    write_icons()
     write_animations()
     write_disc_sprite()
     write_button_vfx()

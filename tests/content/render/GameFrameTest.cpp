@@ -129,6 +129,43 @@ TEST_F(GameFrameTest, StandingCharactersCastAShadowDarkerThanTheFloor) {
   }
 }
 
+// The HUD's panels and buttons have rounded corners: a pixel just inside a top
+// corner of the rectangle shows the scene as it is without the HUD, while one just
+// inside the middle of the left edge is the panel's. Each track's icon lies inside
+// its button and is drawn (white), and the coin beside the balance is gold.
+TEST_F(GameFrameTest, HudPanelsHaveRoundedCornersAndButtonsShowTheirIcons) {
+  Start(kSettle);
+  const engine::RgbaImage withHud = Draw();
+  for (engine::Canvas* canvas : world().FindObjectsOfType<engine::Canvas>()) canvas->SetEnabled(false);
+  const engine::RgbaImage& scene = Draw();
+  auto differs = [&](int x, int y) {
+    const Pixel a = withHud.AtScreen(x, y), b = scene.AtScreen(x, y);
+    return std::abs(a[0] - b[0]) + std::abs(a[1] - b[1]) + std::abs(a[2] - b[2]);
+  };
+  const char* const panels[] = {"Bank", "XPBar/Background", "Speedometre", "UpgradeButtons/Rooms Button",
+                                "UpgradeButtons/Price Button", "UpgradeButtons/Speed Button"};
+  for (const char* path : panels) {
+    const engine::Rect r = AreaOf(*Hud().transform()->Find(path)->sceneObject());
+    const int left = static_cast<int>(r.x) + 2, right = static_cast<int>(r.xMax()) - 3;
+    const int top = static_cast<int>(r.yMax()) - 3;
+    EXPECT_LE(differs(left, top), 12) << path << ": the top-left corner is square";
+    EXPECT_LE(differs(right, top), 12) << path << ": the top-right corner is square";
+    EXPECT_GE(differs(left + 1, static_cast<int>(r.y + r.height / 2)), 40) << path << ": no panel at its left edge";
+  }
+
+  for (const char* button : {"Rooms Button", "Price Button", "Speed Button"}) {
+    const std::string base = std::string("UpgradeButtons/") + button;
+    const engine::Rect outer = AreaOf(*Hud().transform()->Find(base)->sceneObject());
+    const engine::Rect icon = AreaOf(*Hud().transform()->Find(base + "/Icon")->sceneObject());
+    EXPECT_TRUE(icon.x >= outer.x && icon.y >= outer.y && icon.xMax() <= outer.xMax() && icon.yMax() <= outer.yMax())
+        << base << ": the icon leaves its button";
+    EXPECT_GE(Count(withHud, icon, [](Pixel p) { return p[0] > 225 && p[1] > 225 && p[2] > 225; }), 30)
+        << base << ": no icon drawn";
+  }
+  const engine::Rect coin = AreaOf(*Hud().transform()->Find("Bank/Coin")->sceneObject());
+  EXPECT_GE(Count(withHud, coin, [](Pixel p) { return Near(p, {1.0f, 0.79f, 0.24f, 1}, 40); }), 30) << "no gold coin";
+}
+
 TEST_F(GameFrameTest, SeveralOpenRoomsEachShowTheirDoctorInItsSpecialtyColour) {
   SetHospitalSizeLevel(kThreeRooms);
   Start(kSettle);

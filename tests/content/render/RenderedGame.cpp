@@ -84,9 +84,12 @@ engine::Text& RenderedGame::Label(std::string_view path) {
 
 engine::Color RenderedGame::ExpectedColourOf(const engine::Text& label) {
   engine::Color c = label.displayColor();
-  for (engine::SceneObject* o = label.sceneObject()->parent(); o; o = o->parent()) {
+  engine::SceneObject* branch = label.sceneObject();
+  for (engine::SceneObject* o = branch->parent(); o; branch = o, o = o->parent()) {
     engine::SceneObject* overlay = o->Find("GreyedOut");
     if (!overlay || !overlay->activeInHierarchy()) continue;
+    // An overlay drawn before the label (under it) leaves the label's colour as it is.
+    if (overlay->transform()->GetSiblingIndex() < branch->transform()->GetSiblingIndex()) break;
     if (auto* shade = overlay->GetComponent<engine::Image>()) {
       const engine::Color s = shade->color();
       c = {c.r * (1 - s.a) + s.r * s.a, c.g * (1 - s.a) + s.g * s.a, c.b * (1 - s.a) + s.b * s.a, 1};

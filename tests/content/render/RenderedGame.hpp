@@ -45,7 +45,7 @@ class RenderedGame : public ::testing::Test {
   engine::SceneObject& Hud();
   engine::Text& Label(std::string_view path);
   // The label's own colour as it reaches the screen: dimmed by a greyed-out overlay
-  // over its button, when one shows.
+  // drawn over its button (after it), when one shows.
   engine::Color ExpectedColourOf(const engine::Text& label);
   // Pixels of `picture` inside `area` (screen pixels, y from the bottom) that pass `test`.
   static int Count(const engine::RgbaImage& picture, engine::Rect area, const std::function<bool(Pixel)>& test);

@@ -112,12 +112,13 @@ TEST_F(TextLayoutTest, AlignmentPlacesTheTextInTheBox) {
   }
 }
 
-TEST_F(TextLayoutTest, BoldIsWiderAndSizeTagsScaleGlyphs) {
+TEST_F(TextLayoutTest, BoldUsesTheBoldFaceAndSizeTagsScaleGlyphs) {
   Build("Hospital", Box(0, 0, 1000, 100));
   const float regular = layout.line(0).width;
   Build("Hospital", Box(0, 0, 1000, 100), TextAnchor::UpperLeft, 20, true);
   const float bold = layout.line(0).width;
-  EXPECT_GT(bold, regular * 1.05f);
+  // The bold face's own advances set the line (in the rounded face bold is a little narrower).
+  EXPECT_GT(std::abs(bold - regular), 0.5f);
   Build("<b>Hospital</b>", Box(0, 0, 1000, 100));
   EXPECT_FLOAT_EQ(layout.line(0).width, bold);
 

@@ -101,6 +101,45 @@ TEST_F(UiDrawerTest, HiddenPartsAreLeftOut) {
   EXPECT_EQ(QuadColours(), (std::vector<Color>{kRed, kBlue}));
 }
 
+// A rounded image (200 x 100 units at half size: 100 x 50 pixels, corners of 20
+// units: 10 pixels) stays inside its rect and keeps off its corners, fading to clear
+// at its edge; its shadow comes first, offset and blurred, fading out too.
+TEST_F(UiDrawerTest, RoundedImagesKeepOffTheirCornersAndTheirShadowsComeFirst) {
+  engine::Image* panel = MakeImage("Panel", canvas, kRed, 100, 100, 200, 100);
+  panel->SetCornerRadius(20);
+  Attach();
+  tw.Step();
+  const auto& v = device.uiVertices;
+  ASSERT_FALSE(v.empty());
+  float nearestCorner = 1e9f;
+  bool clearEdge = false;
+  for (const engine::UiVertex& p : v) {
+    EXPECT_GE(p.position.x, 50 - 0.6f);
+    EXPECT_LE(p.position.x, 150 + 0.6f);
+    EXPECT_GE(p.position.y, 50 - 0.6f);
+    EXPECT_LE(p.position.y, 100 + 0.6f);
+    for (Vec2 corner : {Vec2{50, 50}, Vec2{150, 50}, Vec2{50, 100}, Vec2{150, 100}})
+      nearestCorner = std::min(nearestCorner, Vec2::Distance(p.position, corner));
+    clearEdge = clearEdge || p.color.a == 0;
+    EXPECT_EQ(p.color.r, 1.0f);
+  }
+  // Round a 10-pixel corner the outline passes 10 x (sqrt 2 - 1) = 4.1 pixels from the corner.
+  EXPECT_GT(nearestCorner, 3.4f);
+  EXPECT_TRUE(clearEdge);
+
+  panel->SetShadowSize(20);
+  panel->SetShadowOffset({0, -10});
+  panel->SetShadowColor({0, 0, 0, 0.5f});
+  tw.Step();
+  ASSERT_FALSE(v.empty());
+  EXPECT_EQ(v.front().color, (Color{0, 0, 0, 0.5f}));
+  float lowest = 1e9f;
+  for (const engine::UiVertex& p : v)
+    if (p.color.r == 0) lowest = std::min(lowest, p.position.y);
+  EXPECT_NEAR(lowest, 50 - 5 - 5, 0.01f);  // 5 pixels down, half the 10-pixel blur out
+  EXPECT_EQ(v.back().color.r, 1.0f);       // the panel over it
+}
+
 TEST_F(UiDrawerTest, ImagesCoverTheirScreenRectAndFillsCutThem) {
   engine::Image* image = MakeImage("Bar", canvas, kWhite, 100, 200, 400, 60);
   image->SetTint({1, 0.5f, 1, 1});
