@@ -11,6 +11,7 @@
 #include "app/ScreenshotCommand.hpp"
 #include "app/SimCommand.hpp"
 #include "app/SweepCommand.hpp"
+#include "app/TransferCommand.hpp"
 
 namespace {
 
@@ -25,6 +26,8 @@ const char* kUsage =
     "  sweep      play every combination of content values over seeds, one CSV row per run\n"
     "  balance    check the pacing against a targets file\n"
     "  check      load the content and check it, without playing\n"
+    "  export     print the progress of a store as a code\n"
+    "  import     replace the progress of a store by a code's\n"
     "  help       show this help, or 'hospital help <command>'\n\n"
     "Run 'hospital <command> --help' for the options of a command.\n";
 
@@ -57,9 +60,18 @@ int Help(const std::vector<std::string>& args) {
     fmt::print("{}", app::CheckHelp());
     return 0;
   }
+  if (!args.empty() && args[0] == "export") {
+    fmt::print("{}", app::ExportHelp());
+    return 0;
+  }
+  if (!args.empty() && args[0] == "import") {
+    fmt::print("{}", app::ImportHelp());
+    return 0;
+  }
   // The full help documents every command and its options.
-  fmt::print("{}\n{}\n{}\n{}\n{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(), app::ScreenshotHelp(),
-             app::PlotHelp(), app::SweepHelp(), app::BalanceHelp(), app::CheckHelp());
+  fmt::print("{}\n{}\n{}\n{}\n{}\n{}\n{}\n{}\n{}\n{}", kUsage, app::PlayHelp(), app::SimHelp(),
+             app::ScreenshotHelp(), app::PlotHelp(), app::SweepHelp(), app::BalanceHelp(), app::CheckHelp(),
+             app::ExportHelp(), app::ImportHelp());
   return 0;
 }
 
@@ -75,6 +87,8 @@ int main(int argc, char** argv) {
   args.erase(args.begin());
   if (command == "--help" || command == "-h" || command == "help") return Help(args);
   if (command == "play") return app::RunPlay(args);
+  if (command == "export") return app::RunExport(args);
+  if (command == "import") return app::RunImport(args);
   if (command == "sim") return app::RunSim(args);
   if (command == "screenshot") return app::RunScreenshot(args);
   if (command == "plot") return app::RunPlot(args);

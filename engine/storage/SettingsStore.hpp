@@ -63,6 +63,8 @@ class SettingsStore {
   void SetFloat(std::string_view key, float value);
   void SetString(std::string_view key, std::string_view value);
   bool HasKey(std::string_view key) const;
+  // Every value, by key (what a progress code carries).
+  const std::map<std::string, SettingValue, std::less<>>& Values() const { return values_; }
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
