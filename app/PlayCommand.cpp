@@ -10,6 +10,8 @@
 #include "app/PlayLoop.hpp"
 #include "app/SizeOption.hpp"
 #include "app/StoreReset.hpp"
+#include "engine/core/StaticState.hpp"
+#include "src/game/settings/NewGame.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/gl/GlBackend.hpp"
@@ -98,23 +100,40 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   // Sound goes to the speakers; without a device the game runs silent with a notice.
   engine::AudioOutput::SetDefault(engine::AudioOutputKind::Speakers);
-  GameHost host;
-  if (!host.Start(std::move(options), error)) {
-    fmt::print(stderr, "hospital play: {}\n", error);
-    return host.overrideRefused() ? 2 : 1;
-  }
-  {
-    PlayLoop loop(host, *window, cl.Has("stats"));
-    // Ctrl+C or a polite kill ends the game like closing its window: the stores are written.
-    std::signal(SIGINT, [](int) { PlayLoop::RequestStop(); });
-    std::signal(SIGTERM, [](int) { PlayLoop::RequestStop(); });
-    loop.Run();
-    std::signal(SIGINT, SIG_DFL);
-    std::signal(SIGTERM, SIG_DFL);
-  }
-  if (!host.Quit()) {
-    fmt::print(stderr, "hospital play: {}\n", host.FinalSaveProblem());
-    return 1;
+  // A new game from the settings ends the run: the store is written and moved
+  // aside, and the game starts again in the same window from an empty one.
+  for (bool again = true; again;) {
+    again = false;
+    GameHost host;
+    if (!host.Start(options, error)) {
+      fmt::print(stderr, "hospital play: {}\n", error);
+      return host.overrideRefused() ? 2 : 1;
+    }
+    NewGame::SetHandler([&again] { again = true; });
+    {
+      PlayLoop loop(host, *window, cl.Has("stats"));
+      loop.EndWhen([&again] { return again; });
+      // Ctrl+C or a polite kill ends the game like closing its window: the stores are written.
+      std::signal(SIGINT, [](int) { PlayLoop::RequestStop(); });
+      std::signal(SIGTERM, [](int) { PlayLoop::RequestStop(); });
+      loop.Run();
+      std::signal(SIGINT, SIG_DFL);
+      std::signal(SIGTERM, SIG_DFL);
+    }
+    NewGame::SetHandler(nullptr);
+    if (!host.Quit()) {
+      fmt::print(stderr, "hospital play: {}\n", host.FinalSaveProblem());
+      return 1;
+    }
+    if (!again) break;
+    // The finished game's singletons and events go with it.
+    engine::StaticState::ResetAll();
+    std::string movedTo;
+    if (MoveStoreAside(options.dataDir, &movedTo, &error) == StoreReset::Failed) {
+      fmt::print(stderr, "hospital play: new game: {}\n", error);
+      return 1;
+    }
+    fmt::print("new game: the earlier store is kept as {}\n", movedTo);
   }
   return 0;
 }

@@ -49,6 +49,7 @@ PlayLoop::~PlayLoop() {
 
 bool PlayLoop::RunFrame() {
   if (stopRequested) window_.HandleCloseRequest();
+  if (endWhen_ && endWhen_()) return false;
   engine::World& world = host_.world();
   auto& renderer = world.GetSystem<engine::FrameRenderer>();
   storeNotice_.Show(engine::SettingsStore::Instance().WritesFailing());

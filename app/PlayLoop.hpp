@@ -7,6 +7,7 @@
 // so a browser's frame callback can drive it; the desktop loop adds frame pacing.
 // While the settings store cannot write, a notice says so over the game.
 #include <chrono>
+#include <functional>
 #include <memory>
 
 #include "app/FrameStats.hpp"
@@ -32,6 +33,8 @@ class PlayLoop {
   bool RunFrame();
   // Asks the loop to end as if the window had been closed; safe in a signal handler.
   static void RequestStop();
+  // Ends the loop after the current pass once `done` says so, the window staying open.
+  void EndWhen(std::function<bool()> done) { endWhen_ = std::move(done); }
   // Passes at the game's target frame rate until the window closes.
   void Run();
 
@@ -39,6 +42,7 @@ class PlayLoop {
   using Clock = std::chrono::steady_clock;
   void Report(Clock::time_point now, bool final);
 
+  std::function<bool()> endWhen_;
   GameHost& host_;
   engine::Window& window_;
   bool stats_;

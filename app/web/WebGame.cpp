@@ -1,6 +1,9 @@
 #include "app/web/WebGame.hpp"
 
+#include <emscripten.h>
+
 #include <algorithm>
+#include <string>
 #include <utility>
 
 #include "app/web/BrowserHaptics.hpp"
@@ -16,7 +19,9 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/web/LocalStorageSettingsBackend.hpp"
+#include "engine/platform/WallClock.hpp"
 #include "engine/web/WebStorage.hpp"
+#include "src/game/settings/NewGame.hpp"
 #include "src/framework/audio/HapticsManager.hpp"
 
 namespace web {
@@ -48,6 +53,9 @@ bool WebGame::Start(const WebGameOptions& options, std::string& error) {
   if (!window_) engine::Log::Error("Web", "no WebGL 2 drawing: {}", windowError);
 
   engine::Resources::SetContentRoot(options.contentRoot);
+  storageKey_ = options.storageKey;
+  // Asked for during a frame; done once that frame is over.
+  NewGame::SetHandler([this] { startOver_ = true; });
   // Without usable storage the store runs from memory and the game still plays.
   engine::SettingsStore::Instance().OpenWith(std::make_unique<engine::LocalStorageSettingsBackend>(
       std::make_unique<engine::BrowserLocalStorage>(), options.storageKey));
@@ -78,7 +86,34 @@ void WebGame::Frame(double nowMs) {
   const double elapsed = lastFrameMs_ < 0 ? 0.0 : (nowMs - lastFrameMs_) / 1000.0;
   lastFrameMs_ = nowMs;
   steps_->Frame(elapsed);
+  if (startOver_) {
+    StartOver();
+    return;
+  }
   if (window_) window_->Present();
+}
+
+void WebGame::StartOver() {
+  // The finished game writes what it keeps, then nothing of it runs any more.
+  world_->SendApplicationQuit();
+  engine::SettingsStore& store = engine::SettingsStore::Instance();
+  store.Save();
+  steps_.reset();
+  if (auto* renderer = world_->FindSystem<engine::FrameRenderer>()) renderer->SetDevice(nullptr);
+  world_.reset();
+  touches_.reset();
+  engine::BrowserLocalStorage storage;
+  if (std::optional<std::string> progress = storage.Get(storageKey_)) {
+    const std::string backup = storageKey_ + ".backup-" + std::to_string(engine::platform::WallClockMillis());
+    if (!storage.Set(backup, *progress)) {
+      engine::Log::Error("Web", "new game: the progress could not be kept under {}; it stays in play", backup);
+      emscripten_run_script("location.reload()");
+      return;
+    }
+  }
+  store.DeleteAll();
+  store.Save();
+  emscripten_run_script("location.reload()");
 }
 
 void WebGame::SetHidden(bool hidden) {

@@ -46,6 +46,10 @@ class WebGame {
   // The canvas' CSS size, the device pixel ratio and the safe-area insets.
   void Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets);
 
+  // Keeps the progress aside under "<storage key>.backup-<milliseconds>", empties
+  // the store and loads the page again, which starts a new game.
+  void StartOver();
+
   engine::TouchRouter& touches() { return *touches_; }
   engine::World& world() { return *world_; }
   uint64_t frames() const { return world_ ? world_->clock().frameCount : 0; }
@@ -58,6 +62,8 @@ class WebGame {
   std::unique_ptr<engine::FixedSteps> steps_;
   double lastFrameMs_ = -1;
   bool hidden_ = false;
+  bool startOver_ = false;
+  std::string storageKey_;
 };
 
 }  // namespace web

@@ -4,7 +4,7 @@ from build_world import BUILDING_Y, EXIT_GATE, FRONT_WALL_Z, QUEUE_FRONT, SPECIA
 
 # Start-up activates these, in this order, once every service exists.
 EXECUTION_ORDER = ["eventSystem", "mainCamera", "canvas", "bank", "screenManager", "upgradeManager",
-                   "xpManager", "hospitalManager", "gameManager", "offlineEarnings", "queue", "smallHospital", "hospitalExit"]
+                   "xpManager", "hospitalManager", "gameManager", "offlineEarnings", "holdToBoost", "queue", "smallHospital", "hospitalExit"]
 
 UPGRADE_TUNING = {
     "m_hospitalSizeSettings": {"cost": {"startingValue": 90, "multiplier": 170},
@@ -149,6 +149,7 @@ def scene():
                      ident="gameManager")),
         inactive(obj("OfflineEarnings", [comp("OfflineEarnings", m_popUp=template("Prefabs/Popups/AwayPopUp"), **AWAY_TUNING)],
                      ident="offlineEarnings")),
+        inactive(obj("HoldToBoost", [comp("HoldToBoost", m_tapsPerSecond=3)], ident="holdToBoost")),
         inactive(obj("Queue", [comp("Queue", m_spawnPoint=ref("spawnPoint"), m_patient=template("Prefabs/Characters/Patient"),
                                     m_maxPatients=20, m_startSpawnTime=2.0)],
                      [obj("Spawn point", ident="spawnPoint", transform=place((0, 0, SPAWN_Z)))],

@@ -81,6 +81,28 @@ def write_disc_sprite():
     write_asset("Sprites/Disc", "Engine.Sprite", {"texture": "textures/Disc.png", "rect": [0, 0, DISC_SIZE, DISC_SIZE]})
 
 
+GEAR_SIZE = 128
+
+
+def write_gear_sprite():
+    """A white gear (eight teeth round a hole), tinted by the image that uses it: the settings button."""
+    import math
+    centre = (GEAR_SIZE - 1) / 2
+
+    def pixel(x, y):
+        dx, dy = x - centre, y - centre
+        distance = math.hypot(dx, dy)
+        angle = math.atan2(dy, dx)
+        tooth = 0.5 + 0.5 * math.tanh(6 * math.cos(8 * angle))
+        outer = GEAR_SIZE * (0.36 + 0.12 * tooth)
+        inner = GEAR_SIZE * 0.15
+        alpha = max(0.0, min(1.0, outer - distance + 0.5, distance - inner + 0.5))
+        return (255, 255, 255, int(round(alpha * 255)))
+
+    write_png("textures/Gear.png", GEAR_SIZE, GEAR_SIZE, pixel)
+    write_asset("Sprites/Gear", "Engine.Sprite", {"texture": "textures/Gear.png", "rect": [0, 0, GEAR_SIZE, GEAR_SIZE]})
+
+
 def write_button_vfx():
     # Round sparks round the button's rim, glowing: the labels in the middle stay readable.
     sparks = [(-150, 95), (150, 95), (-95, 128), (95, 128), (-160, -20), (160, -20), (-120, -125), (120, -125)]
@@ -272,7 +294,8 @@ def hud_layout():
     keys = ["size", "price", "speed"]
     return comp("HudLayout", "hudLayout", m_bank=ref("bankPanel"), m_xpBar=ref("xpBarObject"),
                 m_tapHint=ref("tapHint"), m_speedometre=ref("speedometreObject"),
-                m_buttons=[ref(k + "Button") for k in keys], m_hints=[ref(k + "Hint") for k in keys])
+                m_buttons=[ref(k + "Button") for k in keys], m_hints=[ref(k + "Hint") for k in keys],
+                m_settings=ref("settingsButtonObject"))
 
 
 def game_screen():
@@ -292,7 +315,8 @@ def game_screen():
         obj("UpgradeButtons", children=[
             upgrade_button("size", "Rooms", 0, -332),
             upgrade_button("price", "Price", 1, 0),
-            upgrade_button("speed", "Speed", 2, 332)], transform=stretch())],
+            upgrade_button("speed", "Speed", 2, 332)], transform=stretch()),
+        settings_button()],
         transform=stretch())
 
 
@@ -341,7 +365,7 @@ def away_pop_up():
          obj("Panel", [image(color=PANEL)],
              [label("Title", "title", "While you were away", rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
                     size=66, bold=True, color=GOLD),
-              label("Time", "awayTime", "", rect((0, 1), (1, 1), (0, -150), (-80, 80), (0.5, 1)), size=44),
+              label("Time", "awayTime", "", rect((0, 1), (1, 1), (0, -150), (-60, 80), (0.5, 1)), size=40),
               label("Amount", "awayAmount", "+ $0", rect((0, 0.5), (1, 0.5), (0, 10), (-80, 130)), size=96,
                     bold=True, color=GOLD),
               obj("Collect", [image("collectImage", GREEN, hit=True), button("collectButton", "popUp", "Collect")],
@@ -349,6 +373,68 @@ def away_pop_up():
                   transform=rect((0.5, 0), pos=(0, 40), size=(360, 120), pivot=(0.5, 0)))],
              transform=rect((0.5, 0.5), pos=(0, 120), size=(860, 600)))],
         transform=stretch())
+
+
+def settings_row(name, key, y, method):
+    return obj(name + " Row", [], [
+        label("Name", key + "Name", name, rect((0, 0.5), pos=(40, 0), size=(420, 100), pivot=(0, 0.5)), size=50,
+              align=MIDDLE_LEFT),
+        obj("Switch", [image(key + "SwitchImage", DARK, hit=True), button(key + "Switch", "popUp", method)],
+            [label("State", key + "State", "On", stretch(), size=48, bold=True, color=GOLD)],
+            transform=rect((1, 0.5), pos=(-40, 0), size=(220, 100), pivot=(1, 0.5)))],
+        transform=rect((0, 1), (1, 1), (0, y), (0, 110), (0.5, 1)))
+
+
+def wide_button(name, key, method, y, colour, text):
+    return obj(name, [image(key + "Image", colour, hit=True), button(key + "Button", "popUp", method)],
+               [label("Text", key + "Text", text, stretch(), size=48, bold=True)],
+               ident=key, transform=rect((0.5, 1), pos=(0, y), size=(640, 110), pivot=(0.5, 1)))
+
+
+def settings_pop_up():
+    # The whole screen behind the panel is shaded but does not catch the pointer: taps
+    # outside still reach the touch area, as with every pop-up of the game.
+    confirm = obj("Confirm New Game", [image("confirmImage", DARK + "F2", hit=True)], [
+        label("Question", "confirmText", "Start a new game? Your progress is kept aside, not deleted.",
+              rect((0, 0.5), (1, 0.5), (0, 120), (-80, 220)), size=50, bold=True),
+        obj("Yes", [image("yesImage", RED, hit=True), button("yesButton", "popUp", "ConfirmNewGame")],
+            [label("Text", "yesText", "New game", stretch(), size=48, bold=True)],
+            transform=rect((0.5, 0.5), pos=(-170, -120), size=(300, 110))),
+        obj("No", [image("noImage", GREEN, hit=True), button("noButton", "popUp", "CancelNewGame")],
+            [label("Text", "noText", "Keep playing", stretch(), size=48, bold=True)],
+            transform=rect((0.5, 0.5), pos=(170, -120), size=(300, 110)))],
+        ident="confirmNewGame", transform=stretch())
+    return obj("SettingsPopUp", [
+        animator("animator", "Animations/UI/PopUp"),
+        ui_animator("anim", ["Intro", "Outro"], "animator"),
+        comp("SettingsPopUp", "popUp", m_musicState=ref("musicState"), m_effectsState=ref("effectsState"),
+             m_vibrationState=ref("vibrationState"), m_boostState=ref("boostState"),
+             m_confirmNewGame=ref("confirmNewGame"), m_newGameButton=ref("newGame"))],
+        [obj("Shade", [image(color="#00000055")], transform=stretch()),
+         obj("Panel", [image(color=PANEL, hit=True)],
+             [label("Title", "title", "Settings", rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
+                    size=70, bold=True, color=GOLD),
+              settings_row("Music", "music", -160, "ToggleMusic"),
+              settings_row("Effects", "effects", -280, "ToggleEffects"),
+              settings_row("Vibration", "vibration", -400, "ToggleVibration"),
+              settings_row("Hold to boost", "boost", -520, "ToggleBoost"),
+              label("Boost Hint", "boostHint", "Holding a finger down counts as 3 taps a second",
+                    rect((0, 1), (1, 1), (0, -630), (-80, 60), (0.5, 1)), size=36, color="#C8D2E0"),
+              wide_button("New Game", "newGame", "AskNewGame", -720, RED, "New game"),
+              obj("Close", [image("closeImage", GREEN, hit=True), button("closeButton", "popUp", "CloseSettings")],
+                  [label("Text", "closeText", "Close", stretch(), size=56, bold=True)],
+                  transform=rect((0.5, 0), pos=(0, 40), size=(320, 120), pivot=(0.5, 0))),
+              confirm],
+             transform=rect((0.5, 0.5), pos=(0, 40), size=(900, 1060)))],
+        transform=stretch())
+
+
+def settings_button():
+    return obj("Settings Button", [
+        image("settingsImage", WHITE, hit=True, sprite="Sprites/Gear"),
+        button("settingsClick", "settingsButton", "OpenSettings"),
+        comp("SettingsButton", "settingsButton", m_popUp=template("Prefabs/Popups/SettingsPopUp"))],
+        ident="settingsButtonObject", transform=rect((1, 1), pos=(-40, -40), size=(120, 120), pivot=(1, 1)))
 
 
 def simple_screen(name, type_name, screen_id, title, action, method):
@@ -366,6 +452,8 @@ def main():
     write_animations()
     write_disc_sprite()
     write_button_vfx()
+    write_gear_sprite()
+    write_template("Prefabs/Popups/SettingsPopUp", settings_pop_up())
     write_template("Prefabs/Screens/GameScreen", game_screen())
     write_template("Prefabs/Popups/LevelUpPopUp", level_up_pop_up())
     write_template("Prefabs/Popups/PopUpTransition", closing_pop_up(

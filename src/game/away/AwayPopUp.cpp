@@ -37,8 +37,9 @@ void AwayPopUp::Config(const AwaySettlement& settlement) {
   m_elapsed = 0;
   m_counting = true;
   if (engine::Text* time = m_timeText.get()) {
-    std::string text = "Away for " + FormatDuration(settlement.awaySeconds);
-    if (settlement.capped()) text += " (paid up to " + FormatDuration(settlement.paidSeconds) + ")";
+    std::string text = settlement.capped() ? "Away " + FormatDuration(settlement.awaySeconds) + " (pays " +
+                                                 FormatDuration(settlement.paidSeconds) + " at most)"
+                                           : "Away for " + FormatDuration(settlement.awaySeconds);
     time->SetText(text);
   }
   if (engine::Text* amount = m_amountText.get()) amount->SetText(AmountText(0));

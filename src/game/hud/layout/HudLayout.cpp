@@ -33,6 +33,7 @@ void HudLayout::Reflect(engine::ReflectVisitor& v) {
   v.Field("m_xpBar", m_xpBar);
   v.Field("m_tapHint", m_tapHint);
   v.Field("m_speedometre", m_speedometre);
+  v.Field("m_settings", m_settings);
   v.Field("m_buttons", m_buttons);
   v.Field("m_hints", m_hints);
 }
@@ -71,6 +72,7 @@ void HudLayout::Apply() {
   Place(m_xpBar.get(), a.xpBar);
   Place(m_tapHint.get(), a.tapHint);
   Place(m_speedometre.get(), a.speedometre);
+  Place(m_settings.get(), a.settingsSlot);
   for (std::size_t i = 0; i < m_buttons.size() && i < HudArrangement::kButtons; ++i) {
     Place(m_buttons[i].get(), a.buttons[i]);
     // The hints hang from their buttons.

@@ -36,7 +36,7 @@ class HudLayout : public engine::Behaviour {
   static ScreenShape CurrentScreen();
 
   // The panels' objects (each with a rect transform).
-  engine::Ref<engine::SceneObject> m_bank, m_xpBar, m_tapHint, m_speedometre;
+  engine::Ref<engine::SceneObject> m_bank, m_xpBar, m_tapHint, m_speedometre, m_settings;
   std::vector<engine::Ref<engine::SceneObject>> m_buttons, m_hints;
   HudArrangement arrangement_;
   ScreenShape applied_;

@@ -1,0 +1,47 @@
+#pragma once
+// The settings: the music, effects and vibration switches (the framework's own
+// stored switches, reached through the service locator, so what they store means
+// what it always meant), the "hold to boost" option, and "new game" behind a
+// confirmation. Each switch's label shows "On" or "Off" as stored. It pauses
+// nothing and, as every pop-up, closes with the back event.
+#include "engine/core/Object.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Text.hpp"
+#include "src/framework/core/popups/PopUpBase.hpp"
+
+class SettingsPopUp : public PLCore::UI::PopUpBase {
+  ENGINE_OBJECT(SettingsPopUp, PLCore::UI::PopUpBase)
+ public:
+  void ToggleMusic();
+  void ToggleEffects();
+  void ToggleVibration();
+  void ToggleBoost();
+  // "New game" shows the confirmation; only its yes starts over.
+  void AskNewGame();
+  void ConfirmNewGame();
+  void CancelNewGame();
+  void CloseSettings() { Close(); }
+
+  // Shows every switch as stored.
+  void Refresh();
+
+  void Start() override;
+  void Reflect(engine::ReflectVisitor& v) override;
+
+ private:
+  engine::Ref<engine::Text> m_musicState, m_effectsState, m_vibrationState, m_boostState;
+  engine::Ref<engine::SceneObject> m_confirmNewGame;
+  engine::Ref<engine::SceneObject> m_newGameButton;
+};
+
+// The HUD's gear button: opens the settings unless they are already open.
+class SettingsButton : public engine::Behaviour {
+  ENGINE_OBJECT(SettingsButton, engine::Behaviour)
+ public:
+  void OpenSettings();
+  void Reflect(engine::ReflectVisitor& v) override;
+
+ private:
+  engine::Ref<SettingsPopUp> m_popUp;
+  engine::Ref<SettingsPopUp> m_open;
+};
