@@ -105,7 +105,14 @@ int RunPlay(const std::vector<std::string>& args) {
   for (bool again = true; again;) {
     again = false;
     GameHost host;
-    if (!host.Start(options, error)) {
+    // Every run from the same options (play never brings its own store back end).
+    HostOptions run;
+    run.contentRoot = options.contentRoot;
+    run.dataDir = options.dataDir;
+    run.scene = options.scene;
+    run.seed = options.seed;
+    run.overrides = options.overrides;
+    if (!host.Start(std::move(run), error)) {
       fmt::print(stderr, "hospital play: {}\n", error);
       return host.overrideRefused() ? 2 : 1;
     }
