@@ -4,6 +4,9 @@
 # hospital_web.data (the content), servable by any static web server.
 #   scripts/build-web.sh            build (configures on the first run)
 #   HOSPITAL_WEB_BUILD=DIR ...      build somewhere else than build/web
+#   HOSPITAL_WEB_OPT=-O3 ...        optimise for speed instead of size (-Os; see
+#                                   scripts/web-frame-bench.sh for why -Os)
+#   HOSPITAL_WEB_TARGETS="..."      build these targets too (hospital_web_bench)
 # Needs the packages of `scripts/install-deps.sh --web`.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -66,7 +69,11 @@ if [ ! -f "$cmake_dir/CMakeCache.txt" ]; then
     -DCMAKE_CXX_FLAGS="-isystem $stage/include -fexceptions" \
     -DCMAKE_EXE_LINKER_FLAGS="-fexceptions"
 fi
-cmake --build "$cmake_dir" --target hospital_web -j "$jobs"
+# The optimisation level of every compile and of the link (wasm-opt).
+opt="${HOSPITAL_WEB_OPT:--Os}"
+emcmake cmake -S "$root" -B "$cmake_dir" -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" \
+  -DCMAKE_CXX_FLAGS_RELEASE="$opt -DNDEBUG" >/dev/null
+cmake --build "$cmake_dir" --target hospital_web ${HOSPITAL_WEB_TARGETS:-} -j "$jobs"
 
 # The servable folder: the page and what it loads, nothing else.
 site="$out/site"
