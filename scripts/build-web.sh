@@ -4,8 +4,9 @@
 # hospital_web.data (the content), servable by any static web server.
 #   scripts/build-web.sh            build (configures on the first run)
 #   HOSPITAL_WEB_BUILD=DIR ...      build somewhere else than build/web
-#   HOSPITAL_WEB_OPT=-O3 ...        optimise for speed instead of size (-Os; see
-#                                   scripts/web-frame-bench.sh for why -Os)
+#   HOSPITAL_WEB_OPT=-Os ...        optimise for size instead of speed (-O3: -Os
+#                                   saves 14 % of the gzipped wasm but makes the
+#                                   frame about 3x slower, scripts/web-frame-bench.sh)
 #   HOSPITAL_WEB_TARGETS="..."      build these targets too (hospital_web_bench)
 # Needs the packages of `scripts/install-deps.sh --web`.
 set -euo pipefail
@@ -70,7 +71,7 @@ if [ ! -f "$cmake_dir/CMakeCache.txt" ]; then
     -DCMAKE_EXE_LINKER_FLAGS="-fexceptions"
 fi
 # The optimisation level of every compile and of the link (wasm-opt).
-opt="${HOSPITAL_WEB_OPT:--Os}"
+opt="${HOSPITAL_WEB_OPT:--O3}"
 emcmake cmake -S "$root" -B "$cmake_dir" -DCMAKE_C_FLAGS_RELEASE="$opt -DNDEBUG" \
   -DCMAKE_CXX_FLAGS_RELEASE="$opt -DNDEBUG" >/dev/null
 cmake --build "$cmake_dir" --target hospital_web ${HOSPITAL_WEB_TARGETS:-} -j "$jobs"

@@ -4,12 +4,12 @@
 # late-game frame in Node.js for each, interleaved round by round, and prints the
 # microseconds per frame next to each build's gzipped wasm.
 #   scripts/web-frame-bench.sh [ROUNDS] [FRAMES]
-# -Os builds into build/web (the default of scripts/build-web.sh), -O3 into build/web-O3.
+# -O3 builds into build/web (the default of scripts/build-web.sh), -Os into build/web-Os.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 rounds="${1:-3}"
 frames="${2:-3000}"
-declare -A dirs=([-Os]="$root/build/web" [-O3]="$root/build/web-O3")
+declare -A dirs=([-O3]="$root/build/web" [-Os]="$root/build/web-Os")
 for opt in -O3 -Os; do
   echo "web-frame-bench: building $opt in ${dirs[$opt]}"
   HOSPITAL_WEB_BUILD="${dirs[$opt]}" HOSPITAL_WEB_OPT="$opt" HOSPITAL_WEB_TARGETS=hospital_web_bench \
