@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -133,9 +134,34 @@ void SceneDrawer::CollectMeshes(const Camera& camera, RenderRegistry& registry) 
     else
       draws_.push_back(d);
   }
+  GroupOpaqueByMesh();
   std::sort(transparent_.begin(), transparent_.end(),
             [](const Transparent& a, const Transparent& b) { return a.distance > b.distance; });
   for (const Transparent& t : transparent_) draws_.push_back(t.draw);
+}
+
+// Depth testing makes the order of opaque draws matter only where surfaces meet at
+// the same depth; meshes keep the order they were first met in, and draws of one
+// mesh their registry order, so a frame groups the same way every time. Sorting
+// scratch indices (std::sort needs no buffer) keeps steady frames free of allocation.
+void SceneDrawer::GroupOpaqueByMesh() {
+  const auto meshOf = [this](uint32_t i) { return draws_[i].mesh->get(); };
+  byMesh_.resize(draws_.size());
+  for (uint32_t i = 0; i < byMesh_.size(); ++i) byMesh_[i] = i;
+  std::sort(byMesh_.begin(), byMesh_.end(), [&](uint32_t a, uint32_t b) {
+    const Mesh *ma = meshOf(a), *mb = meshOf(b);
+    return ma != mb ? std::less<const Mesh*>()(ma, mb) : a < b;
+  });
+  runs_.clear();
+  for (uint32_t i = 0; i < byMesh_.size(); ++i) {
+    if (i == 0 || meshOf(byMesh_[i]) != meshOf(byMesh_[i - 1])) runs_.push_back({byMesh_[i], i, i});
+    runs_.back().end = i + 1;
+  }
+  std::sort(runs_.begin(), runs_.end(), [](const MeshRun& a, const MeshRun& b) { return a.firstDraw < b.firstDraw; });
+  grouped_.clear();
+  for (const MeshRun& run : runs_)
+    for (uint32_t i = run.begin; i < run.end; ++i) grouped_.push_back(draws_[byMesh_[i]]);
+  draws_.swap(grouped_);
 }
 
 void SceneDrawer::BuildShadows(const Camera& camera, RenderRegistry& registry) {

@@ -2,7 +2,8 @@
 // Draws the 3D world for a frame: every enabled camera in increasing depth order
 // (equal depths in the order they were enabled) into its pixel rectangle, cleared as
 // its clear flags say; in it the mesh renderers on layers the camera's culling mask
-// takes (opaque ones first, then transparent ones from far to near), lit by the
+// takes (opaque ones first, those of one mesh next to each other so that a device
+// can draw them at once, then transparent ones from far to near), lit by the
 // first enabled light (or a default), then the effects, blended over them: blob
 // shadows flat on the ground, dots and particles as quads facing the camera, and
 // line renderers as ribbons facing it with their width curve. Lists are reused.
@@ -32,6 +33,7 @@ class SceneDrawer {
 
   void DrawCamera(RenderDevice& device, Camera& camera, const LightSetup& light, RenderRegistry& registry);
   void CollectMeshes(const Camera& camera, RenderRegistry& registry);
+  void GroupOpaqueByMesh();
   void BuildShadows(const Camera& camera, RenderRegistry& registry);
   void BuildDots(const Camera& camera, RenderRegistry& registry);
   void BuildParticles(const Camera& camera, RenderRegistry& registry);
@@ -39,6 +41,13 @@ class SceneDrawer {
 
   std::vector<Camera*> cameras_;
   std::vector<MeshDraw> draws_;
+  // Scratch of the grouping: draw indices by mesh, each mesh's first draw, the result.
+  std::vector<uint32_t> byMesh_;
+  struct MeshRun {
+    uint32_t firstDraw = 0, begin = 0, end = 0;
+  };
+  std::vector<MeshRun> runs_;
+  std::vector<MeshDraw> grouped_;
   std::vector<Transparent> transparent_;
   std::vector<EffectVertex> effects_;
 };

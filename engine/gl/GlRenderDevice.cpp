@@ -24,6 +24,19 @@ void SetAttribute(GLuint index, GLint size, GLsizei stride, std::size_t offset) 
   glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset));
 }
 
+// The per-instance attributes, as (location, floats, offset in floats) of an instance.
+struct InstanceAttribute {
+  GLuint location;
+  GLint size;
+  std::size_t offset;
+};
+constexpr InstanceAttribute kInstanceAttributes[] = {
+    {kInstanceModel + 0, 4, 0},          {kInstanceModel + 1, 4, 4},          {kInstanceModel + 2, 4, 8},
+    {kInstanceModel + 3, 4, 12},         {kInstanceNormalMatrix + 0, 3, 16}, {kInstanceNormalMatrix + 1, 3, 19},
+    {kInstanceNormalMatrix + 2, 3, 22}, {kInstanceColor, 4, 25},             {kInstanceLit, 1, 29},
+    {kInstancePattern, 1, 30},
+};
+
 // The inverse transpose of the model matrix's upper 3x3, for normals under non-uniform scale.
 void NormalMatrix(const Mat4& model, float out[9]) {
   const Mat4 inv = model.Inverse();
@@ -67,6 +80,7 @@ bool GlRenderDevice::Init(std::string* error) {
   SetAttribute(1, 2, kUiStride, offsetof(UiVertex, uv));
   SetAttribute(2, 4, kUiStride, offsetof(UiVertex, color));
   glBindVertexArray(0);
+  glGenBuffers(1, &instances_.vbo);
   return true;
 }
 
@@ -74,7 +88,7 @@ GlRenderDevice::~GlRenderDevice() {
   for (auto& [key, gpu] : meshes_) ReleaseMesh(gpu);
   for (GpuTexture& t : textures_)
     if (t.name) glDeleteTextures(1, &t.name);
-  for (StreamBuffer* b : {&effects_, &ui_}) {
+  for (StreamBuffer* b : {&effects_, &ui_, &instances_}) {
     if (b->vbo) glDeleteBuffers(1, &b->vbo);
     if (b->vao) glDeleteVertexArrays(1, &b->vao);
   }
@@ -150,8 +164,14 @@ const GlRenderDevice::GpuMesh* GlRenderDevice::MeshFor(const std::shared_ptr<con
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
   glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(mesh->indices.size() * sizeof(uint32_t)),
                mesh->indices.data(), GL_STATIC_DRAW);
-  SetAttribute(0, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
-  SetAttribute(1, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  SetAttribute(kMeshPosition, 3, sizeof(MeshVertex), offsetof(MeshVertex, position));
+  SetAttribute(kMeshNormal, 3, sizeof(MeshVertex), offsetof(MeshVertex, normal));
+  // Instance attributes advance once per instance; where they point is set per draw.
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.vbo);
+  for (const InstanceAttribute& a : kInstanceAttributes) {
+    SetAttribute(a.location, a.size, sizeof(Instance), a.offset * sizeof(float));
+    glVertexAttribDivisor(a.location, 1);
+  }
   glBindVertexArray(0);
   return &meshes_.emplace(mesh.get(), gpu).first->second;
 }
@@ -175,7 +195,35 @@ void GlRenderDevice::SweepMeshes() {
 }
 
 void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, std::span<const MeshDraw> draws) {
+  static_assert(sizeof(Instance) == 31 * sizeof(float), "instance attributes are packed floats");
   if (view.viewport.empty() || draws.empty()) return;
+  // Every instance first, so that the GPU meshes exist and one upload carries them all.
+  instanceData_.clear();
+  instanceMeshes_.clear();
+  instanceBlends_.clear();
+  const Mesh* lastMesh = nullptr;
+  const GpuMesh* lastGpu = nullptr;
+  for (const MeshDraw& d : draws) {
+    if (!d.mesh || !*d.mesh) continue;
+    if (d.mesh->get() != lastMesh) {
+      lastMesh = d.mesh->get();
+      lastGpu = MeshFor(*d.mesh);
+    }
+    if (!lastGpu) continue;
+    Instance& instance = instanceData_.emplace_back();
+    std::memcpy(instance.model, &d.model.m[0][0], sizeof instance.model);
+    NormalMatrix(d.model, instance.normalMatrix);
+    instance.color[0] = d.color.r;
+    instance.color[1] = d.color.g;
+    instance.color[2] = d.color.b;
+    instance.color[3] = d.color.a;
+    instance.lit = d.lit ? 1.0f : 0.0f;
+    instance.pattern = static_cast<float>(d.pattern);
+    instanceMeshes_.push_back(lastGpu);
+    instanceBlends_.push_back(d.transparent);
+  }
+  if (instanceData_.empty()) return;
+
   UseViewport(view.viewport);
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -192,14 +240,16 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
   glUniform3f(meshProgram_.lightColor, light.color.r, light.color.g, light.color.b);
   glUniform3f(meshProgram_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
   glUniform3f(meshProgram_.groundAmbient, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
+  Upload(instances_, instanceData_.data(), instanceData_.size() * sizeof(Instance));
 
   bool blending = false;
-  for (const MeshDraw& d : draws) {
-    if (!d.mesh || !*d.mesh) continue;
-    const GpuMesh* gpu = MeshFor(*d.mesh);
-    if (!gpu) continue;
-    if (d.transparent != blending) {
-      blending = d.transparent;
+  for (std::size_t first = 0; first < instanceData_.size();) {
+    const GpuMesh* gpu = instanceMeshes_[first];
+    const bool blends = instanceBlends_[first];
+    std::size_t end = first + 1;
+    while (end < instanceData_.size() && instanceMeshes_[end] == gpu && instanceBlends_[end] == blends) ++end;
+    if (blends != blending) {
+      blending = blends;
       if (blending) {
         glEnable(GL_BLEND);
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -209,21 +259,26 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
         glDepthMask(GL_TRUE);
       }
     }
-    float normal[9];
-    NormalMatrix(d.model, normal);
-    glUniformMatrix4fv(meshProgram_.model, 1, GL_FALSE, &d.model.m[0][0]);
-    glUniformMatrix3fv(meshProgram_.normalMatrix, 1, GL_FALSE, normal);
-    glUniform4f(meshProgram_.color, d.color.r, d.color.g, d.color.b, d.color.a);
-    glUniform1f(meshProgram_.lit, d.lit ? 1.0f : 0.0f);
-    glUniform1f(meshProgram_.pattern, static_cast<float>(d.pattern));
     glBindVertexArray(gpu->vao);
-    glDrawElements(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr);
+    PointInstancesAt(first);
+    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
     ++drawCalls_;
+    first = end;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+}
+
+// GLES 3.0 has no base instance for a draw, so the bound mesh's instance attributes
+// are pointed at the run's first instance instead.
+void GlRenderDevice::PointInstancesAt(std::size_t firstInstance) {
+  glBindBuffer(GL_ARRAY_BUFFER, instances_.vbo);
+  const std::size_t base = firstInstance * sizeof(Instance);
+  for (const InstanceAttribute& a : kInstanceAttributes)
+    glVertexAttribPointer(a.location, a.size, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + a.offset * sizeof(float)));
 }
 
 void GlRenderDevice::Upload(StreamBuffer& buffer, const void* data, std::size_t bytes) {

@@ -1,8 +1,10 @@
 #pragma once
 // The render device on OpenGL 3.3 core (or GLES 3.0 with the ES flavour). It needs
 // its context current whenever it is called. Meshes are copied to GPU buffers on
-// first sight and kept while the mesh lives (a weak reference tells); effect and UI
-// vertices stream through buffers that only grow, so steady frames allocate nothing.
+// first sight and kept while the mesh lives (a weak reference tells); consecutive
+// draws of one mesh with the same blending are one instanced draw call, their
+// per-instance data streamed like the effect and UI vertices through buffers that
+// only grow, so steady frames allocate nothing.
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -58,6 +60,14 @@ class GlRenderDevice final : public RenderDevice {
     uint32_t vao = 0, vbo = 0;
     std::size_t capacity = 0;
   };
+  // What one mesh draw gives the mesh program's per-instance attributes.
+  struct Instance {
+    float model[16];
+    float normalMatrix[9];
+    float color[4];
+    float lit;
+    float pattern;
+  };
 
   explicit GlRenderDevice(GlFlavor flavor);
   bool Init(std::string* error);
@@ -65,13 +75,18 @@ class GlRenderDevice final : public RenderDevice {
   void ReleaseMesh(GpuMesh& gpu);
   void SweepMeshes();
   void Upload(StreamBuffer& buffer, const void* data, std::size_t bytes);
+  void PointInstancesAt(std::size_t firstInstance);
   void UseViewport(const PixelRect& area);
 
   GlFlavor flavor_;
   MeshProgram meshProgram_;
   EffectProgram effectProgram_;
   UiProgram uiProgram_;
-  StreamBuffer effects_, ui_;
+  StreamBuffer effects_, ui_, instances_;
+  std::vector<Instance> instanceData_;
+  // Per instance: the GPU mesh it shows and whether it blends.
+  std::vector<const GpuMesh*> instanceMeshes_;
+  std::vector<bool> instanceBlends_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<GpuTexture> textures_;  // id - 1 indexes; freed slots have name 0
   uint32_t drawFramebuffer_ = 0, readFramebuffer_ = 0;

@@ -12,17 +12,28 @@ namespace {
 
 // ---- sources (GLSL 3.30 core and GLSL ES 3.00 alike) ------------------------------
 
+// One draw shows every instance of a mesh: each instance brings its model and
+// normal matrices, colour, lighting switch and pattern as vertex attributes.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
-uniform mat4 u_model;
+layout(location = 2) in mat4 a_model;
+layout(location = 6) in mat3 a_normalMatrix;
+layout(location = 9) in vec4 a_color;
+layout(location = 10) in float a_lit;
+layout(location = 11) in float a_pattern;
 uniform mat4 u_viewProjection;
-uniform mat3 u_normalMatrix;
 out vec3 v_normal;
 out highp vec3 v_world;
+flat out vec4 v_color;
+flat out float v_lit;
+flat out float v_pattern;
 void main() {
-  v_normal = u_normalMatrix * a_normal;
-  vec4 world = u_model * vec4(a_position, 1.0);
+  v_normal = a_normalMatrix * a_normal;
+  v_color = a_color;
+  v_lit = a_lit;
+  v_pattern = a_pattern;
+  vec4 world = a_model * vec4(a_position, 1.0);
   v_world = world.xyz;
   gl_Position = u_viewProjection * world;
 }
@@ -34,13 +45,13 @@ void main() {
 const char* kMeshFragment = R"(
 in vec3 v_normal;
 in highp vec3 v_world;
-uniform vec4 u_color;
+flat in vec4 v_color;
+flat in float v_lit;
+flat in float v_pattern;
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_groundAmbient;
-uniform float u_lit;
-uniform float u_pattern;
 layout(location = 0) out vec4 o_color;
 vec3 Tiles(vec3 base) {
   highp vec2 cell = floor(v_world.xz);
@@ -61,11 +72,11 @@ void main() {
   vec3 n = normalize(v_normal);
   float diffuse = max((dot(n, u_toLight) + 0.2) / 1.2, 0.0);
   vec3 ambient = mix(u_groundAmbient, u_ambient, 0.5 + 0.5 * n.y);
-  vec3 light = mix(vec3(1.0), ambient + u_lightColor * diffuse, u_lit);
-  vec3 base = u_color.rgb;
-  if (u_pattern > 1.5) base = Stripes(base);
-  else if (u_pattern > 0.5) base = Tiles(base);
-  o_color = vec4(base * light, u_color.a);
+  vec3 light = mix(vec3(1.0), ambient + u_lightColor * diffuse, v_lit);
+  vec3 base = v_color.rgb;
+  if (v_pattern > 1.5) base = Stripes(base);
+  else if (v_pattern > 0.5) base = Tiles(base);
+  o_color = vec4(base * light, v_color.a);
 }
 )";
 
@@ -195,16 +206,11 @@ GLuint Link(GlFlavor flavor, const char* vertex, const char* fragment, const cha
 bool BuildMeshProgram(GlFlavor flavor, MeshProgram& out, std::string* error) {
   out.id = Link(flavor, kMeshVertex, kMeshFragment, "mesh", error);
   if (!out.id) return false;
-  out.model = glGetUniformLocation(out.id, "u_model");
   out.viewProjection = glGetUniformLocation(out.id, "u_viewProjection");
-  out.normalMatrix = glGetUniformLocation(out.id, "u_normalMatrix");
-  out.color = glGetUniformLocation(out.id, "u_color");
   out.toLight = glGetUniformLocation(out.id, "u_toLight");
   out.lightColor = glGetUniformLocation(out.id, "u_lightColor");
   out.ambient = glGetUniformLocation(out.id, "u_ambient");
   out.groundAmbient = glGetUniformLocation(out.id, "u_groundAmbient");
-  out.pattern = glGetUniformLocation(out.id, "u_pattern");
-  out.lit = glGetUniformLocation(out.id, "u_lit");
   return true;
 }
 

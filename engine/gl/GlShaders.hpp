@@ -8,10 +8,21 @@ namespace engine::gl {
 
 enum class GlFlavor { Desktop, Es };
 
+// Vertex attributes of the mesh program: the mesh's own, then one set per instance.
+enum MeshAttribute : uint32_t {
+  kMeshPosition = 0,
+  kMeshNormal = 1,
+  kInstanceModel = 2,         // four columns: 2 to 5
+  kInstanceNormalMatrix = 6,  // three columns: 6 to 8
+  kInstanceColor = 9,
+  kInstanceLit = 10,
+  kInstancePattern = 11,
+};
+
 struct MeshProgram {
   uint32_t id = 0;
-  int32_t model = -1, viewProjection = -1, normalMatrix = -1, color = -1;
-  int32_t toLight = -1, lightColor = -1, ambient = -1, groundAmbient = -1, lit = -1, pattern = -1;
+  int32_t viewProjection = -1;
+  int32_t toLight = -1, lightColor = -1, ambient = -1, groundAmbient = -1;
 };
 
 struct EffectProgram {

@@ -265,4 +265,22 @@ TEST_F(SceneDrawerTest, LinesAreRibbonsWithTheirWidthCurve) {
   EXPECT_EQ(device.effects.at(0).vertices.size(), 3u * 6u);
 }
 
+TEST_F(SceneDrawerTest, OpaqueDrawsOfOneMeshComeTogetherInTheOrderMeshesWereFirstMet) {
+  MakeCamera();
+  // Colours number the renderers in the order they were made.
+  const char* shapes[] = {"Sphere", "Box", "Sphere", "Capsule", "Box", "Sphere"};
+  for (int i = 0; i < 6; ++i) MakeBox({static_cast<float>(i), 0, 0}, {static_cast<float>(i) / 10, 0, 0, 1}, shapes[i]);
+  MakeBox({0, 1, 0}, {0.9f, 0, 0, 0.5f}, "Sphere");  // transparent: stays after the opaque ones
+  Attach();
+  tw.Step();
+  const auto& d = device.meshes.at(0).draws;
+  ASSERT_EQ(d.size(), 7u);
+  const float expected[] = {0, 0.2f, 0.5f, 0.1f, 0.4f, 0.3f, 0.9f};
+  for (std::size_t i = 0; i < d.size(); ++i) EXPECT_EQ(d[i].color.r, expected[i]) << i;
+  EXPECT_EQ(d[0].mesh->get(), d[2].mesh->get());
+  EXPECT_EQ(d[3].mesh->get(), d[4].mesh->get());
+  EXPECT_NE(d[2].mesh->get(), d[3].mesh->get());
+  EXPECT_TRUE(d[6].transparent);
+}
+
 }  // namespace

@@ -133,4 +133,39 @@ TEST_F(SceneRenderTest, MeshesThatComeAndGoAreDrawnAsTheyAreNow) {
   EXPECT_GT(Count(gl_tests::IsGreen), 0);
 }
 
+TEST_F(SceneRenderTest, DrawsOfOneMeshShareACallYetShowTheirOwnPlaceColourAndBlend) {
+  engine::Camera* camera = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+  camera->SetOrthographic(true);
+  camera->SetOrthographicSize(5);  // 32 px a unit
+  const Vec3 red{-3, 2, 0}, green{0, 2, 0}, big{2, 2, 0}, ball{0, -2, 0}, under{-3, -2, 0};
+  MakeShape("Box", red, {1, 0, 0, 1});
+  MakeShape("Sphere", ball, {0, 0, 1, 1});
+  MakeShape("Box", green, {0, 1, 0, 1});
+  MakeShape("Box", big, {1, 1, 1, 1})->transform()->SetLocalScale({1.5f, 0.5f, 1});
+  MakeShape("Box", under, {1, 0, 0, 1});
+  // Two half-transparent white boxes over the red one at the bottom, nearest last.
+  MakeShape("Box", under + Vec3{0, 0, -2}, {1, 1, 1, 0.5f});
+  MakeShape("Box", under + Vec3{0.25f, 0, -3}, {1, 1, 1, 0.5f});
+  Draw();
+  // Opaque boxes, the sphere, and the transparent boxes: three calls for seven draws.
+  EXPECT_EQ(surface_->device().lastFrameDrawCalls(), 3u);
+
+  auto at = [&](Vec3 p) {
+    const auto [x, y] = Project(*camera, p);
+    return At(x, y);
+  };
+  EXPECT_TRUE(gl_tests::IsRed(at(red)));
+  EXPECT_TRUE(gl_tests::IsGreen(at(green)));
+  EXPECT_TRUE(gl_tests::IsBlue(at(ball)));
+  // The stretched box covers 1.5 units across and half a unit up and down.
+  EXPECT_TRUE(gl_tests::IsWhitish(at(big + Vec3{0.65f, 0, 0})));
+  EXPECT_TRUE(gl_tests::IsBlack(at(big + Vec3{0, 0.4f, 0})));
+  EXPECT_TRUE(gl_tests::IsBlack(at(big + Vec3{0.85f, 0, 0})));
+  // White at half over red twice: red stays full, green and blue reach three quarters.
+  const Pixel mixed = at(under);
+  EXPECT_GT(mixed[0], 245);
+  EXPECT_NEAR(mixed[1], 191, 4);
+  EXPECT_NEAR(mixed[2], 191, 4);
+}
+
 }  // namespace
