@@ -6,27 +6,38 @@ from build_world import BUILDING_Y, EXIT_GATE, FRONT_WALL_Z, QUEUE_FRONT, SPECIA
 EXECUTION_ORDER = ["eventSystem", "mainCamera", "canvas", "bank", "screenManager", "upgradeManager",
                    "xpManager", "hospitalManager", "gameManager", "offlineEarnings", "holdToBoost", "queue", "smallHospital", "hospitalExit"]
 
+# The tuning and the level table below are explained, with the figures they give,
+# in content/README.md ("Tuning").
 UPGRADE_TUNING = {
-    "m_hospitalSizeSettings": {"cost": {"startingValue": 90, "multiplier": 170},
+    "m_hospitalSizeSettings": {"cost": {"startingValue": 150, "multiplier": 270},
                                "benefit": {"startingValue": 1, "multiplier": 1},
                                "levelSettings": {"isCapped": True, "levelCap": 9}},
-    "m_priceSettings": {"cost": {"startingValue": 15, "multiplier": 10},
+    "m_priceSettings": {"cost": {"startingValue": 14, "multiplier": 3.5},
                         "benefit": {"startingValue": 3, "multiplier": 2},
                         "levelSettings": {"isCapped": False, "levelCap": 0}},
-    "m_speedSettings": {"cost": {"startingValue": 20, "multiplier": 12},
-                        "benefit": {"startingValue": 1.5, "multiplier": 0.25},
-                        "levelSettings": {"isCapped": True, "levelCap": 15}},
+    "m_speedSettings": {"cost": {"startingValue": 12, "multiplier": 3.5},
+                        "benefit": {"startingValue": 4.5, "multiplier": 0.3},
+                        "levelSettings": {"isCapped": True, "levelCap": 60}},
     "m_levelToUnlockWorld": 4,
     "m_defaultLevel": 1,
-    "m_tapMultIncreasePerTap": 0.1,
-    "m_tapMultDecreasePerFrame": 0.004,
-    "maxTapMult": 2.0,
+    "m_tapMultIncreasePerTap": 0.9,
+    "m_tapMultDecreasePerFrame": 0.025,
+    "maxTapMult": 2.5,
     "minTapMult": 1.0,
-    "maxSpeedBenefit": 10,
+    "maxSpeedBenefit": 12,
 }
-STARTING_MONEY = 25
+STARTING_MONEY = 30
 # Time away: at least a minute to count, paid for up to two hours.
 AWAY_TUNING = {"m_minAwaySeconds": 60, "m_capSeconds": 7200, "m_rateWindowSeconds": 60, "m_markInterval": 10}
+# (experience to the next level, reward paid on reaching this level), level 0 first.
+LEVEL_TABLE = [
+    (370, 0), (930, 110), (1500, 280), (2900, 450), (6300, 870),
+    (10000, 1900), (18000, 3000), (21000, 5400), (26000, 6300), (33000, 7800),
+    (44000, 9900), (51000, 13000), (57000, 15000), (66000, 17000), (76000, 20000),
+    (87000, 23000), (100000, 26000), (110000, 30000), (130000, 33000), (150000, 39000),
+    (170000, 45000), (200000, 51000), (230000, 60000), (260000, 69000), (300000, 78000),
+    (340000, 90000), (390000, 100000), (450000, 120000), (520000, 140000), (600000, 160000),
+]
 SMALL_VIEW = (4, 33, -15)
 WIDE_VIEW = (3, 53.7, -21)
 SPAWN_Z = -18
@@ -170,6 +181,8 @@ def scene():
 
 def main():
     write_json("scenes/Main.json", scene())
+    write_asset("Economy/HospitalLevels", "PLGameplay.ExpData",
+                {"levelData": [{"nextLevelXP": xp, "reward": reward} for xp, reward in LEVEL_TABLE]})
 
 
 if __name__ == "__main__":

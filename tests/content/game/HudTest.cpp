@@ -59,10 +59,10 @@ TEST_F(Hud, ButtonsShowPricesLevelsAndAffordabilityAtTheStart) {
     bool greyed;
     bool hint;
   };
-  // 25 to spend: only the price track is affordable, and its hint shows at level 1.
-  for (const Row& row : {Row{Type::HOSPITAL_SIZE, "$260", "Size: 2", true, false},
-                         Row{Type::PRICE, "$25", "Level: 1", false, true},
-                         Row{Type::SPEED, "$32", "x1.75", true, false}}) {
+  // 30 to spend: the price and speed tracks are affordable, and their hints show at level 1.
+  for (const Row& row : {Row{Type::HOSPITAL_SIZE, "$420", "Size: 2", true, false},
+                         Row{Type::PRICE, "$17", "Level: 1", false, true},
+                         Row{Type::SPEED, "$15", "x4.8", false, true}}) {
     SCOPED_TRACE(static_cast<int>(row.type));
     UpgradeButton& button = ButtonOf(row.type);
     EXPECT_EQ(Label(button, "Cost"), row.cost);
@@ -77,9 +77,9 @@ TEST_F(Hud, BuyingThePriceTrackThroughItsButton) {
   Click(*ButtonOf(Type::PRICE).sceneObject());
   Step(2);
   EXPECT_EQ(Upgrades().GetLevel(Type::PRICE), 2);
-  EXPECT_EQ(Money(), 0);
+  EXPECT_EQ(Money(), 30 - 17);
   UpgradeButton& price = ButtonOf(Type::PRICE);
-  EXPECT_EQ(Label(price, "Cost"), "$55");
+  EXPECT_EQ(Label(price, "Cost"), "$28");
   EXPECT_EQ(Label(price, "Level"), "Level: 2");
   EXPECT_TRUE(Shown(price, "GreyedOut"));
   EXPECT_FALSE(Shown(price, "Hint"));
@@ -89,13 +89,12 @@ TEST_F(Hud, BuyingThePriceTrackThroughItsButton) {
 
 TEST_F(Hud, BuyingSpeedRaisesTheSpeedFactorAndItsLabel) {
   Start();
-  PLGameplay::SimpleBank::Instance()->AddMoney(32 - 25);
   Click(*ButtonOf(Type::SPEED).sceneObject());
   Step(2);
   EXPECT_EQ(Upgrades().GetLevel(Type::SPEED), 2);
-  EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Level"), "x2");
-  EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Cost"), "$68");
-  EXPECT_EQ(Money(), 0);
+  EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Level"), "x5.1");
+  EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Cost"), "$26");
+  EXPECT_EQ(Money(), 30 - 15);
 }
 
 TEST_F(Hud, EachRoomsPurchaseOpensTheNextRoomWithItsEffect) {
@@ -109,7 +108,7 @@ TEST_F(Hud, EachRoomsPurchaseOpensTheNextRoomWithItsEffect) {
   };
   engine::SceneObject* smallHospital = world().FindObject("Small hospital");
   ASSERT_NE(smallHospital, nullptr);
-  for (const Row& row : {Row{260, "Room 1 Hulk"}, Row{770, "Room 2 LowPower"}}) {
+  for (const Row& row : {Row{420, "Room 1 Hulk"}, Row{1230, "Room 2 LowPower"}}) {
     SCOPED_TRACE(row.room);
     engine::SceneObject* opened = smallHospital->Find(row.room);
     ASSERT_NE(opened, nullptr);
@@ -130,11 +129,11 @@ TEST_F(Hud, TapsOnTheTouchAreaRaiseTheTapMultiplierWhichDecaysEveryFrame) {
   Start();
   input_->Tap(kWidth * 0.5f, kHeight * 0.5f);
   Step();
-  // The press adds 0.1; the same frame's decay takes 0.004.
-  EXPECT_NEAR(Upgrades().TapMult(), 1.096f, 1e-5f);
-  EXPECT_NEAR(Upgrades().GetBenefit(Type::SPEED, true), 1.75f * 1.096f, 1e-5f);
+  // The press adds 0.9; the same frame's decay takes 0.025.
+  EXPECT_NEAR(Upgrades().TapMult(), 1.875f, 1e-5f);
+  EXPECT_NEAR(Upgrades().GetBenefit(Type::SPEED, true), 4.8f * 1.875f, 1e-5f);
   Step(10);
-  EXPECT_NEAR(Upgrades().TapMult(), 1.056f, 1e-5f);
+  EXPECT_NEAR(Upgrades().TapMult(), 1.625f, 1e-5f);
   Step(30);
   EXPECT_FLOAT_EQ(Upgrades().TapMult(), 1.0f);
 }

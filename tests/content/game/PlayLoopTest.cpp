@@ -44,9 +44,9 @@ TEST_F(PlayLoopTest, EveryRefreshRateGivesTheSameGame) {
   std::map<int, Run> runs;
   for (int hz : {30, 60, 120, 144}) runs[hz] = Play(hz);
   // The multiplier decays per step, so taps a step earlier or later at another rate
-  // move it by a decay step or two (0.004 each), never by the tenths a per-drawn-frame
-  // decay would.
-  constexpr float kTwoDecaySteps = 0.008f;
+  // move it by a decay step or two (0.025 each in the content), never by the tenths a
+  // per-drawn-frame decay would.
+  constexpr float kTwoDecaySteps = 0.05f;
   EXPECT_GT(runs[60].tapMult, 1.9f) << "four taps a second hold the multiplier near its top";
   for (const auto& [hz, run] : runs) {
     EXPECT_NEAR(static_cast<double>(run.steps), 1200.0, 1.0) << hz << " Hz";

@@ -145,7 +145,7 @@ TEST_F(Purchase, ATrackAtItsCapShowsMaxAndCannotBeBought) {
   const struct {
     UpgradeType type;
     int32_t cap;
-  } capped[] = {{UpgradeType::HOSPITAL_SIZE, 9}, {UpgradeType::SPEED, 15}};
+  } capped[] = {{UpgradeType::HOSPITAL_SIZE, 9}, {UpgradeType::SPEED, 60}};
   for (const auto& row : capped) {
     SCOPED_TRACE(UpgradeManager::LevelKey(row.type));
     engine::SettingsStore::Instance().ResetForTests();
