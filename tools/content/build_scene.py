@@ -15,7 +15,7 @@ UPGRADE_TUNING = {
     "m_priceSettings": {"cost": {"startingValue": 14, "multiplier": 3.5},
                         "benefit": {"startingValue": 3, "multiplier": 2},
                         "levelSettings": {"isCapped": False, "levelCap": 0}},
-    "m_speedSettings": {"cost": {"startingValue": 12, "multiplier": 3.5},
+    "m_speedSettings": {"cost": {"startingValue": 12, "multiplier": 8},
                         "benefit": {"startingValue": 4.5, "multiplier": 0.3},
                         "levelSettings": {"isCapped": True, "levelCap": 60}},
     "m_levelToUnlockWorld": 4,
@@ -24,7 +24,7 @@ UPGRADE_TUNING = {
     "m_tapMultDecreasePerFrame": 0.025,
     "maxTapMult": 2.5,
     "minTapMult": 1.0,
-    "maxSpeedBenefit": 12,
+    "maxSpeedBenefit": 14,
 }
 STARTING_MONEY = 30
 # Time away: at least a minute to count, paid for up to two hours.

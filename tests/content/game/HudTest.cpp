@@ -62,7 +62,7 @@ TEST_F(Hud, ButtonsShowPricesLevelsAndAffordabilityAtTheStart) {
   // 30 to spend: the price and speed tracks are affordable, and their hints show at level 1.
   for (const Row& row : {Row{Type::HOSPITAL_SIZE, "$420", "Size: 2", true, false},
                          Row{Type::PRICE, "$17", "Level: 1", false, true},
-                         Row{Type::SPEED, "$15", "x4.8", false, true}}) {
+                         Row{Type::SPEED, "$20", "x4.8", false, true}}) {
     SCOPED_TRACE(static_cast<int>(row.type));
     UpgradeButton& button = ButtonOf(row.type);
     EXPECT_EQ(Label(button, "Cost"), row.cost);
@@ -93,8 +93,8 @@ TEST_F(Hud, BuyingSpeedRaisesTheSpeedFactorAndItsLabel) {
   Step(2);
   EXPECT_EQ(Upgrades().GetLevel(Type::SPEED), 2);
   EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Level"), "x5.1");
-  EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Cost"), "$26");
-  EXPECT_EQ(Money(), 30 - 15);
+  EXPECT_EQ(Label(ButtonOf(Type::SPEED), "Cost"), "$44");
+  EXPECT_EQ(Money(), 30 - 20);
 }
 
 TEST_F(Hud, EachRoomsPurchaseOpensTheNextRoomWithItsEffect) {
