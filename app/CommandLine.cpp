@@ -100,6 +100,8 @@ std::string FormatOptions(const std::vector<OptionSpec>& specs) {
   std::string out;
   for (const auto& s : specs) {
     std::string left = "  --" + s.name + (s.valueName.empty() ? "" : " " + s.valueName);
+    // A long option name gets its help on the next line, still in the help column.
+    if (left.size() >= 27) left += "\n" + std::string(28, ' ');
     out += fmt::format("{:<28}{}\n", left, s.help);
   }
   return out;
