@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "engine/content/ContentOverrides.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/BlobShadow.hpp"
 #include "engine/render/Camera.hpp"
@@ -92,7 +93,17 @@ TEST_F(GameFrameTest, AFreshStartShowsTheHospitalAndEveryHudLabelInItsColour) {
 // doctor and of the patient waiting at the front of the line the floor is darker
 // with them, and nowhere in the picture does a shadow make anything lighter.
 TEST_F(GameFrameTest, StandingCharactersCastAShadowDarkerThanTheFloor) {
+  // At a walking speed of 1.75 the line is still open after the settling time; at
+  // the content's quicker pace it has closed up, and the patient behind, nearer the
+  // camera, covers the front patient's feet.
+  std::vector<engine::FieldOverride> slow(1);
+  std::string error;
+  ASSERT_TRUE(engine::ContentOverrides::Parse(
+      R"(UpgradeManager.UpgradeManager.m_speedSettings.benefit={"startingValue": 1.5, "multiplier": 0.25})", slow[0],
+      error));
+  engine::ContentOverrides::Install(slow);
   Start(kSettle);
+  engine::ContentOverrides::Clear();
   std::vector<engine::SceneObject*> standing;
   for (Doctor* doctor : OpenRoomDoctors()) standing.push_back(doctor->sceneObject());
   Patient* front = nullptr;
