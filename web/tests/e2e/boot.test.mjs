@@ -343,6 +343,12 @@ test("a hidden or left page stops its frames and writes the store; shown again i
 // A balance the game would never reach by itself in a test's few seconds, put into
 // the store through a page of the same origin that is not the game.
 const seededBalance = 777;
+// The store's lines less the away mark (the wall clock) and the measured idle income
+// rate, which the game rewrites as it runs and when the page goes away.
+function steadyLines(text) {
+  return text.split("\n").filter((line) => !/^[a-z]away_(mark|rate)=/.test(line));
+}
+
 async function seedStore(context) {
   const page = await context.newPage();
   await page.goto(server.url + "not-the-game");
@@ -375,7 +381,7 @@ test("the store lives in local storage, and the balance and the game's writes su
   await page.waitForFunction(() => window.hospitalTest.frames() >= 2);
   assert.equal(await page.evaluate(() => window.hospitalTest.money()), seededBalance);
   const afterReload = await page.evaluate(() => localStorage.getItem("hospital/settings"));
-  for (const line of written.split("\n")) assert.ok(afterReload.split("\n").includes(line), `'${line}' kept`);
+  for (const line of steadyLines(written)) assert.ok(afterReload.split("\n").includes(line), `'${line}' kept`);
   assert.deepEqual(problems, []);
   await context.close();
 });
@@ -393,7 +399,7 @@ test("closing the browser and opening the game again keeps the store", async () 
     await context.close();
 
     context = track(await launchPersistent(profile));
-    assert.equal(await storedText(context), written, "the store as the game left it");
+    assert.deepEqual(steadyLines(await storedText(context)), steadyLines(written), "the store as the game left it");
     const problems = [];
     page = await openPage(context, problems);
     await page.goto(server.url);
