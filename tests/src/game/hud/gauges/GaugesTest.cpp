@@ -3,6 +3,7 @@
 // balance broadcast.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "engine/animation/Animator.hpp"
@@ -17,6 +18,7 @@
 #include "src/framework/core/uianimator/UIAnimator.hpp"
 #include "src/kit/bank/SimpleBank.hpp"
 #include "src/game/economy/UpgradeManager.hpp"
+#include "src/game/hud/gauges/BalancePop.hpp"
 #include "src/game/hud/gauges/BankDisplay.hpp"
 #include "src/game/hud/gauges/Speedometre.hpp"
 #include "src/framework/input/TouchArea.hpp"
@@ -210,6 +212,39 @@ TEST_F(BankDisplayTest, DestroyedDisplayStopsListening) {
   EXPECT_EQ(SimpleBank::MoneyValueChanged.ListenerCount(), withDisplay - 1);
   bank.AddMoney(5);
   EXPECT_EQ(bank.Money(), 15);
+}
+
+// The balance swells when money arrives and settles back to its size; spending does not pop.
+TEST_F(BankDisplayTest, ArrivingMoneyPopsTheBalanceAndItSettlesBack) {
+  SimpleBank& bank = Bank(100);
+  engine::SceneObject* balance = Display("Prefabs/BalancePop");
+  engine::SceneObject* money = balance->Find("Money");
+  auto scaleNow = [&] { return money->transform()->localScale().x; };
+  world.Step();
+
+  bank.AddMoney(-20);
+  world.Step(5);
+  EXPECT_EQ(scaleNow(), 1.0f) << "spending does not pop";
+
+  bank.AddMoney(30);
+  float peak = 1.0f;
+  for (int frame = 0; frame < 12; ++frame) {
+    world.Step();
+    peak = std::max(peak, scaleNow());
+  }
+  EXPECT_GT(peak, 1.15f);
+  EXPECT_LE(peak, 1.2f);
+  world.Step(12);
+  EXPECT_EQ(scaleNow(), 1.0f) << "back to its size after 0.3 s";
+
+  // Money arriving while it settles picks the swell up at the same size, with no jump.
+  bank.AddMoney(1);
+  world.Step(13);
+  const float settling = scaleNow();
+  bank.AddMoney(1);
+  world.Step();
+  EXPECT_NEAR(scaleNow(), settling, 0.05f);
+  EXPECT_GT(scaleNow(), 1.0f);
 }
 
 }  // namespace
