@@ -172,7 +172,9 @@ test("a tap counts once by touch and by mouse, ten raise the multiplier, and the
       t.giveFramesBack();
       return t.tapMultiplier();
     });
-    assert.ok(after > before + 2 * tuning.increase, `tap multiplier ${before} -> ${after} after ten taps`);
+    // Ten taps raise it by more than two taps' worth, or up to its bound (less a frame's decay or two).
+    const expected = Math.min(before + 2 * tuning.increase, tuning.max - 2 * tuning.decay);
+    assert.ok(after >= expected, `tap multiplier ${before} -> ${after} after ten taps`);
     assert.ok(after <= tuning.max);
     assert.deepEqual(problems, []);
     await context.close();
