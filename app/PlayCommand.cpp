@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <csignal>
+#include <optional>
 
 #include "app/CommandLine.hpp"
 #include "app/GameHost.hpp"
@@ -10,11 +11,15 @@
 #include "app/PlayLoop.hpp"
 #include "app/SizeOption.hpp"
 #include "app/StoreReset.hpp"
-#include "engine/core/StaticState.hpp"
-#include "src/game/settings/NewGame.hpp"
+#include "app/TransferCommand.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/gl/GlBackend.hpp"
+#include "engine/gl/GlfwClipboard.hpp"
+#include "engine/platform/Clipboard.hpp"
+#include "src/game/settings/NewGame.hpp"
+#include "src/game/transfer/ReplaceProgress.hpp"
 
 namespace app {
 
@@ -100,10 +105,14 @@ int RunPlay(const std::vector<std::string>& args) {
   }
   // Sound goes to the speakers; without a device the game runs silent with a notice.
   engine::AudioOutput::SetDefault(engine::AudioOutputKind::Speakers);
-  // A new game from the settings ends the run: the store is written and moved
-  // aside, and the game starts again in the same window from an empty one.
+  // A new game or pasted progress from the settings ends the run: the store is
+  // written and moved aside, and the game starts again in the same window from an
+  // empty one or from one that holds the pasted values.
   for (bool again = true; again;) {
     again = false;
+    std::optional<ProgressCode::Values> pasted;
+    // The process-wide state is reset between runs: the clipboard is installed anew.
+    engine::platform::SetClipboard(engine::gl::MakeGlfwClipboard());
     GameHost host;
     // Every run from the same options (play never brings its own store back end).
     HostOptions run;
@@ -117,6 +126,10 @@ int RunPlay(const std::vector<std::string>& args) {
       return host.overrideRefused() ? 2 : 1;
     }
     NewGame::SetHandler([&again] { again = true; });
+    ReplaceProgress::SetHandler([&again, &pasted](ProgressCode::Values values) {
+      pasted = std::move(values);
+      again = true;
+    });
     {
       PlayLoop loop(host, *window, cl.Has("stats"));
       loop.EndWhen([&again] { return again; });
@@ -128,6 +141,7 @@ int RunPlay(const std::vector<std::string>& args) {
       std::signal(SIGTERM, SIG_DFL);
     }
     NewGame::SetHandler(nullptr);
+    ReplaceProgress::SetHandler(nullptr);
     if (!host.Quit()) {
       fmt::print(stderr, "hospital play: {}\n", host.FinalSaveProblem());
       return 1;
@@ -136,6 +150,15 @@ int RunPlay(const std::vector<std::string>& args) {
     // The finished game's singletons and events go with it.
     engine::StaticState::ResetAll();
     std::string movedTo;
+    if (pasted) {
+      if (!ReplaceStoredProgress(options.dataDir, *pasted, &movedTo, &error)) {
+        fmt::print(stderr, "hospital play: pasted progress: {}\n", error);
+        return 1;
+      }
+      fmt::print("pasted progress: {}; the earlier store is kept as {}\n",
+                 ProgressCode::Describe(ProgressCode::Summarise(*pasted)), movedTo);
+      continue;
+    }
     if (MoveStoreAside(options.dataDir, &movedTo, &error) == StoreReset::Failed) {
       fmt::print(stderr, "hospital play: new game: {}\n", error);
       return 1;

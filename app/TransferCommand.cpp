@@ -63,6 +63,21 @@ std::string CodeFrom(const std::string& argument) {
 
 }  // namespace
 
+bool ReplaceStoredProgress(const std::string& dataDir, const ProgressCode::Values& values, std::string* movedTo,
+                           std::string* error) {
+  movedTo->clear();
+  if (MoveStoreAside(dataDir, movedTo, error) == StoreReset::Failed) return false;
+  engine::SettingsStore& store = engine::SettingsStore::Instance();
+  if (!store.Open(dataDir, error)) return false;
+  ProgressCode::Apply(values, store);
+  const bool saved = store.Save();
+  if (!store.Close() || !saved) {
+    *error = "the new progress could not be written to " + dataDir;
+    return false;
+  }
+  return true;
+}
+
 std::string ExportHelp() {
   return "usage: hospital export [--data-dir DIR]\n\n"
          "Prints the progress of the settings store as one line of text, a code that\n"
@@ -130,21 +145,11 @@ int RunImport(const std::vector<std::string>& args) {
     return 1;
   }
   std::string movedTo;
-  switch (MoveStoreAside(dataDir, &movedTo, &error)) {
-    case StoreReset::NothingThere: break;
-    case StoreReset::MovedAside: fmt::print("the earlier store is kept as {}\n", movedTo); break;
-    case StoreReset::Failed:
-      fmt::print(stderr, "hospital import: refused: {}; nothing was changed\n", error);
-      return 1;
-  }
-  engine::SettingsStore& store = engine::SettingsStore::Instance();
-  if (!store.Open(dataDir, &error)) {
-    fmt::print(stderr, "hospital import: {}\n", error);
+  if (!ReplaceStoredProgress(dataDir, *reading.values, &movedTo, &error)) {
+    fmt::print(stderr, "hospital import: refused: {}; nothing was changed\n", error);
     return 1;
   }
-  ProgressCode::Apply(*reading.values, store);
-  store.Save();
-  store.Close();
+  if (!movedTo.empty()) fmt::print("the earlier store is kept as {}\n", movedTo);
   fmt::print("imported: {}\n", ProgressCode::Describe(ProgressCode::Summarise(*reading.values)));
   return 0;
 }

@@ -5,7 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "src/game/transfer/ProgressCode.hpp"
+
 namespace app {
+
+// Replaces the progress stored in `dataDir` by `values`: the earlier store is moved
+// aside first (its new name in `movedTo`, empty when there was none), then a new
+// one holds the values. False with `error` set when the store could not be moved
+// (a running game holds it) or written; a store not moved is left as it was.
+bool ReplaceStoredProgress(const std::string& dataDir, const ProgressCode::Values& values, std::string* movedTo,
+                           std::string* error);
 
 std::string ExportHelp();
 std::string ImportHelp();

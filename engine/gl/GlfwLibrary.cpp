@@ -33,4 +33,6 @@ std::string GlfwLibrary::TakeLastError() {
   return e.empty() ? "unknown reason" : e;
 }
 
+bool GlfwLibrary::HasLastError() { return !lastError.empty(); }
+
 }  // namespace engine::gl

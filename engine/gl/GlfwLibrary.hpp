@@ -14,6 +14,9 @@ class GlfwLibrary {
   static bool Initialize(std::string* error);
   // The last error GLFW reported, or "unknown reason" (and forgets it).
   static std::string TakeLastError();
+  // Whether GLFW reported an error since the last TakeLastError (for calls that
+  // have no failure return of their own).
+  static bool HasLastError();
 };
 
 }  // namespace engine::gl

@@ -379,20 +379,32 @@ def away_pop_up():
         transform=stretch())
 
 
+# The settings panel's rows, from its top: tight enough that the whole panel fits a
+# phone held sideways (1080 canvas units high there).
+SETTINGS_ROW = 90
+
+
 def settings_row(name, key, y, method):
     return obj(name + " Row", [], [
-        label("Name", key + "Name", name, rect((0, 0.5), pos=(40, 0), size=(420, 100), pivot=(0, 0.5)), size=50,
+        label("Name", key + "Name", name, rect((0, 0.5), pos=(40, 0), size=(420, SETTINGS_ROW), pivot=(0, 0.5)), size=50,
               align=MIDDLE_LEFT),
         obj("Switch", [image(key + "SwitchImage", DARK, hit=True), button(key + "Switch", "popUp", method)],
             [label("State", key + "State", "On", stretch(), size=48, bold=True, color=GOLD)],
-            transform=rect((1, 0.5), pos=(-40, 0), size=(220, 100), pivot=(1, 0.5)))],
-        transform=rect((0, 1), (1, 1), (0, y), (0, 110), (0.5, 1)))
+            transform=rect((1, 0.5), pos=(-40, 0), size=(220, SETTINGS_ROW), pivot=(1, 0.5)))],
+        transform=rect((0, 1), (1, 1), (0, y), (0, SETTINGS_ROW), (0.5, 1)))
 
 
 def wide_button(name, key, method, y, colour, text):
     return obj(name, [image(key + "Image", colour, hit=True), button(key + "Button", "popUp", method)],
                [label("Text", key + "Text", text, stretch(), size=48, bold=True)],
-               ident=key, transform=rect((0.5, 1), pos=(0, y), size=(640, 110), pivot=(0.5, 1)))
+               ident=key, transform=rect((0.5, 1), pos=(0, y), size=(640, 100), pivot=(0.5, 1)))
+
+
+def half_button(name, key, method, side, y, colour, text):
+    """One of two buttons side by side (`side` -1 left, 1 right)."""
+    return obj(name, [image(key + "Image", colour, hit=True), button(key + "Button", "popUp", method)],
+               [label("Text", key + "Text", text, stretch(), size=44, bold=True)],
+               ident=key, transform=rect((0.5, 1), pos=(side * 215, y), size=(410, 100), pivot=(0.5, 1)))
 
 
 def settings_pop_up():
@@ -408,28 +420,45 @@ def settings_pop_up():
             [label("Text", "noText", "Keep playing", stretch(), size=48, bold=True)],
             transform=rect((0.5, 0.5), pos=(170, -120), size=(300, 110)))],
         ident="confirmNewGame", transform=stretch())
+    # Filled in with what the pasted code holds before it replaces anything.
+    confirm_paste = obj("Confirm Paste", [image("confirmPasteImage", DARK + "F2", hit=True)], [
+        label("Question", "pasteSummary", "", rect((0, 0.5), (1, 0.5), (0, 120), (-80, 300)), size=48, bold=True),
+        obj("Yes", [image("replaceImage", RED, hit=True), button("replaceButton", "popUp", "ConfirmPaste")],
+            [label("Text", "replaceText", "Replace", stretch(), size=48, bold=True)],
+            transform=rect((0.5, 0.5), pos=(-170, -140), size=(300, 110))),
+        obj("No", [image("keepImage", GREEN, hit=True), button("keepButton", "popUp", "CancelPaste")],
+            [label("Text", "keepText", "Keep mine", stretch(), size=48, bold=True)],
+            transform=rect((0.5, 0.5), pos=(170, -140), size=(300, 110)))],
+        ident="confirmPaste", transform=stretch())
     return obj("SettingsPopUp", [
         animator("animator", "Animations/UI/PopUp"),
         ui_animator("anim", ["Intro", "Outro"], "animator"),
         comp("SettingsPopUp", "popUp", m_musicState=ref("musicState"), m_effectsState=ref("effectsState"),
              m_vibrationState=ref("vibrationState"), m_boostState=ref("boostState"),
-             m_confirmNewGame=ref("confirmNewGame"), m_newGameButton=ref("newGame"))],
+             m_confirmNewGame=ref("confirmNewGame"), m_newGameButton=ref("newGame"),
+             m_transferStatus=ref("transferStatus"), m_pasteButton=ref("pasteProgress"),
+             m_confirmPaste=ref("confirmPaste"), m_pasteSummary=ref("pasteSummary"))],
         [obj("Shade", [image(color="#00000055")], transform=stretch()),
          obj("Panel", [image(color=PANEL, hit=True)],
-             [label("Title", "title", "Settings", rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
+             [label("Title", "title", "Settings", rect((0, 1), (1, 1), (0, -25), (-60, 100), (0.5, 1)),
                     size=70, bold=True, color=GOLD),
-              settings_row("Music", "music", -160, "ToggleMusic"),
-              settings_row("Effects", "effects", -280, "ToggleEffects"),
-              settings_row("Vibration", "vibration", -400, "ToggleVibration"),
-              settings_row("Hold to boost", "boost", -520, "ToggleBoost"),
+              settings_row("Music", "music", -130, "ToggleMusic"),
+              settings_row("Effects", "effects", -230, "ToggleEffects"),
+              settings_row("Vibration", "vibration", -330, "ToggleVibration"),
+              settings_row("Hold to boost", "boost", -430, "ToggleBoost"),
               label("Boost Hint", "boostHint", "Holding a finger down counts as 3 taps a second",
-                    rect((0, 1), (1, 1), (0, -630), (-80, 60), (0.5, 1)), size=36, color="#C8D2E0"),
-              wide_button("New Game", "newGame", "AskNewGame", -720, RED, "New game"),
+                    rect((0, 1), (1, 1), (0, -525), (-80, 50), (0.5, 1)), size=30, color="#C8D2E0"),
+              half_button("Copy Progress", "copyProgress", "CopyProgress", -1, -590, FACE, "Copy progress"),
+              half_button("Paste Progress", "pasteProgress", "PasteProgress", 1, -590, FACE, "Paste progress"),
+              # Two lines: a refusal says why.
+              label("Transfer Status", "transferStatus", "", rect((0, 1), (1, 1), (0, -697), (-80, 80), (0.5, 1)),
+                    size=28, color="#C8D2E0"),
+              wide_button("New Game", "newGame", "AskNewGame", -785, RED, "New game"),
               obj("Close", [image("closeImage", GREEN, hit=True), button("closeButton", "popUp", "CloseSettings")],
                   [label("Text", "closeText", "Close", stretch(), size=56, bold=True)],
-                  transform=rect((0.5, 0), pos=(0, 40), size=(320, 120), pivot=(0.5, 0))),
-              confirm],
-             transform=rect((0.5, 0.5), pos=(0, 40), size=(900, 1060)))],
+                  transform=rect((0.5, 0), pos=(0, 30), size=(320, 110), pivot=(0.5, 0))),
+              confirm, confirm_paste],
+             transform=rect((0.5, 0.5), pos=(0, 0), size=(900, 1040)))],
         transform=stretch())
 
 
