@@ -380,7 +380,8 @@ def away_pop_up():
 
 
 # The settings panel's rows, from its top: tight enough that the whole panel fits a
-# phone held sideways (1080 canvas units high there).
+# phone held sideways (1080 canvas units high there), and the panel narrow enough
+# for a phone 390 dips wide held upright (780 units).
 SETTINGS_ROW = 90
 
 
@@ -403,8 +404,8 @@ def wide_button(name, key, method, y, colour, text):
 def half_button(name, key, method, side, y, colour, text):
     """One of two buttons side by side (`side` -1 left, 1 right)."""
     return obj(name, [image(key + "Image", colour, hit=True), button(key + "Button", "popUp", method)],
-               [label("Text", key + "Text", text, stretch(), size=44, bold=True)],
-               ident=key, transform=rect((0.5, 1), pos=(side * 215, y), size=(410, 100), pivot=(0.5, 1)))
+               [label("Text", key + "Text", text, stretch(), size=40, bold=True)],
+               ident=key, transform=rect((0.5, 1), pos=(side * 172, y), size=(330, 100), pivot=(0.5, 1)))
 
 
 def settings_pop_up():
@@ -422,7 +423,7 @@ def settings_pop_up():
         ident="confirmNewGame", transform=stretch())
     # Filled in with what the pasted code holds before it replaces anything.
     confirm_paste = obj("Confirm Paste", [image("confirmPasteImage", DARK + "F2", hit=True)], [
-        label("Question", "pasteSummary", "", rect((0, 0.5), (1, 0.5), (0, 120), (-80, 300)), size=48, bold=True),
+        label("Question", "pasteSummary", "", rect((0, 0.5), (1, 0.5), (0, 130), (-60, 340)), size=44, bold=True),
         obj("Yes", [image("replaceImage", RED, hit=True), button("replaceButton", "popUp", "ConfirmPaste")],
             [label("Text", "replaceText", "Replace", stretch(), size=48, bold=True)],
             transform=rect((0.5, 0.5), pos=(-170, -140), size=(300, 110))),
@@ -447,18 +448,18 @@ def settings_pop_up():
               settings_row("Vibration", "vibration", -330, "ToggleVibration"),
               settings_row("Hold to boost", "boost", -430, "ToggleBoost"),
               label("Boost Hint", "boostHint", "Holding a finger down counts as 3 taps a second",
-                    rect((0, 1), (1, 1), (0, -525), (-80, 50), (0.5, 1)), size=30, color="#C8D2E0"),
+                    rect((0, 1), (1, 1), (0, -525), (-40, 50), (0.5, 1)), size=28, color="#C8D2E0"),
               half_button("Copy Progress", "copyProgress", "CopyProgress", -1, -590, FACE, "Copy progress"),
               half_button("Paste Progress", "pasteProgress", "PasteProgress", 1, -590, FACE, "Paste progress"),
-              # Two lines: a refusal says why.
-              label("Transfer Status", "transferStatus", "", rect((0, 1), (1, 1), (0, -697), (-80, 80), (0.5, 1)),
+              # Three lines: a refusal says why.
+              label("Transfer Status", "transferStatus", "", rect((0, 1), (1, 1), (0, -697), (-40, 100), (0.5, 1)),
                     size=28, color="#C8D2E0"),
-              wide_button("New Game", "newGame", "AskNewGame", -785, RED, "New game"),
+              wide_button("New Game", "newGame", "AskNewGame", -805, RED, "New game"),
               obj("Close", [image("closeImage", GREEN, hit=True), button("closeButton", "popUp", "CloseSettings")],
                   [label("Text", "closeText", "Close", stretch(), size=56, bold=True)],
                   transform=rect((0.5, 0), pos=(0, 30), size=(320, 110), pivot=(0.5, 0))),
               confirm, confirm_paste],
-             transform=rect((0.5, 0.5), pos=(0, 0), size=(900, 1040)))],
+             transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 1060)))],
         transform=stretch())
 
 
