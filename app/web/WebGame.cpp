@@ -6,6 +6,7 @@
 #include <string>
 #include <utility>
 
+#include "app/web/BrowserClipboard.hpp"
 #include "app/web/BrowserHaptics.hpp"
 #include "engine/audio/AudioOutput.hpp"
 #include "engine/content/Resources.hpp"
@@ -19,9 +20,11 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/web/LocalStorageSettingsBackend.hpp"
+#include "engine/platform/Clipboard.hpp"
 #include "engine/platform/WallClock.hpp"
 #include "engine/web/WebStorage.hpp"
 #include "src/game/settings/NewGame.hpp"
+#include "src/game/transfer/ReplaceProgress.hpp"
 #include "src/framework/audio/HapticsManager.hpp"
 
 namespace web {
@@ -56,6 +59,11 @@ bool WebGame::Start(const WebGameOptions& options, std::string& error) {
   storageKey_ = options.storageKey;
   // Asked for during a frame; done once that frame is over.
   NewGame::SetHandler([this] { startOver_ = true; });
+  ReplaceProgress::SetHandler([this](ProgressCode::Values values) {
+    pasted_ = std::move(values);
+    startOver_ = true;
+  });
+  engine::platform::SetClipboard(std::make_unique<BrowserClipboard>());
   // Without usable storage the store runs from memory and the game still plays.
   engine::SettingsStore::Instance().OpenWith(std::make_unique<engine::LocalStorageSettingsBackend>(
       std::make_unique<engine::BrowserLocalStorage>(), options.storageKey));
@@ -87,13 +95,13 @@ void WebGame::Frame(double nowMs) {
   lastFrameMs_ = nowMs;
   steps_->Frame(elapsed);
   if (startOver_) {
-    StartOver();
+    StartOver(pasted_);
     return;
   }
   if (window_) window_->Present();
 }
 
-void WebGame::StartOver() {
+void WebGame::StartOver(const std::optional<ProgressCode::Values>& pasted) {
   // The finished game writes what it keeps, then nothing of it runs any more.
   world_->SendApplicationQuit();
   engine::SettingsStore& store = engine::SettingsStore::Instance();
@@ -106,12 +114,14 @@ void WebGame::StartOver() {
   if (std::optional<std::string> progress = storage.Get(storageKey_)) {
     const std::string backup = storageKey_ + ".backup-" + std::to_string(engine::platform::WallClockMillis());
     if (!storage.Set(backup, *progress)) {
-      engine::Log::Error("Web", "new game: the progress could not be kept under {}; it stays in play", backup);
+      engine::Log::Error("Web", "{}: the progress could not be kept under {}; it stays in play",
+                         pasted ? "pasted progress" : "new game", backup);
       emscripten_run_script("location.reload()");
       return;
     }
   }
-  store.DeleteAll();
+  if (pasted) ProgressCode::Apply(*pasted, store);
+  else store.DeleteAll();
   store.Save();
   emscripten_run_script("location.reload()");
 }

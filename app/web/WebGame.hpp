@@ -5,6 +5,7 @@
 // events (touch, size, visibility, leaving) turned into the engine's.
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/core/World.hpp"
@@ -12,6 +13,7 @@
 #include "engine/draw/Window.hpp"
 #include "engine/web/PageMetrics.hpp"
 #include "engine/web/TouchRouter.hpp"
+#include "src/game/transfer/ProgressCode.hpp"
 
 namespace web {
 
@@ -47,8 +49,9 @@ class WebGame {
   void Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets);
 
   // Keeps the progress aside under "<storage key>.backup-<milliseconds>", empties
-  // the store and loads the page again, which starts a new game.
-  void StartOver();
+  // the store (or fills it with pasted progress) and loads the page again, which
+  // starts the game from there.
+  void StartOver(const std::optional<ProgressCode::Values>& pasted);
 
   engine::TouchRouter& touches() { return *touches_; }
   engine::World& world() { return *world_; }
@@ -63,6 +66,8 @@ class WebGame {
   double lastFrameMs_ = -1;
   bool hidden_ = false;
   bool startOver_ = false;
+  // Progress pasted in the settings, for the next start.
+  std::optional<ProgressCode::Values> pasted_;
   std::string storageKey_;
 };
 

@@ -5,13 +5,17 @@
 #include <emscripten/html5.h>
 
 #include <ctime>
+#include <iterator>
 #include <string>
 
 #include "app/web/WebGame.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/core/SceneObject.hpp"
+#include "engine/ui/Text.hpp"
 #include "src/game/hud/buttons/UpgradeButton.hpp"
+#include "src/game/settings/SettingsPopUp.hpp"
 #include "src/kit/bank/SimpleBank.hpp"
 #include "src/game/economy/UpgradeManager.hpp"
 
@@ -33,6 +37,11 @@ EM_JS(void, hospital_measure_page, (float* out), {
 EM_JS(void, hospital_report_ready, (int ok, const char* error), {
   if (Module.hospitalPage) Module.hospitalPage.started(ok !== 0, UTF8ToString(error));
 });
+
+// A label's text for the test hook, kept on the module (strings do not cross as results).
+EM_JS(void, hospital_publish_text, (const char* text), {
+  Module.hospitalText = text ? UTF8ToString(text) : null;
+});
 // clang-format on
 
 void ApplyMetrics(const float* m) {
@@ -41,21 +50,48 @@ void ApplyMetrics(const float* m) {
 
 void RunFrame() { Game().Frame(emscripten_get_now()); }
 
-// The centre of the upgrade button of `type` in CSS pixels from the canvas' top-left
-// corner, where a finger would press it; false when there is no such button.
+// The centre of a UI object in CSS pixels from the canvas' top-left corner, where
+// a finger would press it; false when it has no rectangle.
+bool CssCentre(engine::SceneObject& object, engine::Vec2& css) {
+  auto* rect = object.GetComponent<engine::RectTransform>();
+  if (!rect) return false;
+  const auto corners = rect->GetScreenCorners();
+  const engine::PageMetrics& page = Game().touches().metrics();
+  const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
+  css = engine::Vec2{x / page.pixelRatio, (static_cast<float>(page.PixelHeight()) - y) / page.pixelRatio};
+  return true;
+}
+
+// The upgrade button of `type`, where a finger would press it.
 bool UpgradeButtonCentre(int type, engine::Vec2& css) {
   if (!Game().started()) return false;
-  for (auto* button : Game().world().FindObjectsOfType<UpgradeButton>()) {
-    if (static_cast<int>(button->Type()) != type) continue;
-    auto* rect = button->sceneObject()->GetComponent<engine::RectTransform>();
-    if (!rect) return false;
-    const auto corners = rect->GetScreenCorners();
-    const engine::PageMetrics& page = Game().touches().metrics();
-    const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
-    css = engine::Vec2{x / page.pixelRatio, (static_cast<float>(page.PixelHeight()) - y) / page.pixelRatio};
-    return true;
-  }
+  for (auto* button : Game().world().FindObjectsOfType<UpgradeButton>())
+    if (static_cast<int>(button->Type()) == type) return CssCentre(*button->sceneObject(), css);
   return false;
+}
+
+// The settings' controls and labels that the test hook reaches, by number: the gear
+// button, then paths under the open settings pop-up.
+constexpr const char* kSettingsPaths[] = {"",
+                                          "Panel/Copy Progress",
+                                          "Panel/Paste Progress",
+                                          "Panel/Confirm Paste/Yes",
+                                          "Panel/Confirm Paste/No",
+                                          "Panel/Close",
+                                          "Panel/Transfer Status",
+                                          "Panel/Confirm Paste/Question"};
+
+// The settings object `which`, when it is on screen.
+engine::SceneObject* SettingsObject(int which) {
+  if (!Game().started() || which < 0 || which >= static_cast<int>(std::size(kSettingsPaths))) return nullptr;
+  engine::World& world = Game().world();
+  engine::SceneObject* found = nullptr;
+  if (which == 0) {
+    if (auto* gear = world.FindFirstObjectOfType<SettingsButton>()) found = gear->sceneObject();
+  } else if (auto* popUp = world.FindFirstObjectOfType<SettingsPopUp>()) {
+    found = popUp->sceneObject()->Find(kSettingsPaths[which]);
+  }
+  return found && found->activeInHierarchy() ? found : nullptr;
 }
 
 }  // namespace
@@ -142,6 +178,22 @@ EMSCRIPTEN_KEEPALIVE float hospital_upgrade_button_x(int type) {
 EMSCRIPTEN_KEEPALIVE float hospital_upgrade_button_y(int type) {
   engine::Vec2 css;
   return UpgradeButtonCentre(type, css) ? css.y : __builtin_nanf("");
+}
+
+// A settings control's centre (see kSettingsPaths), one coordinate per call (NaN
+// while it is not on screen).
+EMSCRIPTEN_KEEPALIVE float hospital_settings_control(int which, int axis) {
+  engine::SceneObject* object = SettingsObject(which);
+  engine::Vec2 css;
+  if (!object || !CssCentre(*object, css)) return __builtin_nanf("");
+  return axis == 0 ? css.x : css.y;
+}
+
+// A settings label's text, left in Module.hospitalText (null while it is not on screen).
+EMSCRIPTEN_KEEPALIVE void hospital_settings_text(int which) {
+  engine::SceneObject* object = SettingsObject(which);
+  engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
+  hospital_publish_text(text ? text->text().c_str() : nullptr);
 }
 
 }  // extern "C"
