@@ -13,7 +13,7 @@
 namespace engine {
 
 class PhysicsSystem;
-template <class>
+template <class, class>
 class ColliderList;
 
 class Collider : public Behaviour {
@@ -31,6 +31,9 @@ class Collider : public Behaviour {
     SphereShape bound;
   };
   const PlacedShape& placedShape() const;
+  // Grows whenever any collider's authored shape changes, so those keeping placed
+  // shapes of many colliders know when to look at each again.
+  static uint64_t shapeEdits() { return shapeEdits_; }
 
   void Reflect(ReflectVisitor& v) override;
 
@@ -40,11 +43,14 @@ class Collider : public Behaviour {
 
  protected:
   // Derived colliders call it whenever an authored value of their shape changes.
-  void ShapeChanged() { placedKnown_ = false; }
+  void ShapeChanged() {
+    placedKnown_ = false;
+    ++shapeEdits_;
+  }
 
  private:
   friend class PhysicsSystem;
-  template <class>
+  template <class, class>
   friend class ColliderList;
   bool isTrigger_ = false;
   int32_t systemSlot_ = -1;   // index in the physics system's list while registered
@@ -53,6 +59,7 @@ class Collider : public Behaviour {
   mutable bool placedKnown_ = false;
   mutable const Transform* placedFor_ = nullptr;
   mutable uint64_t placedAtChange_ = 0;
+  static inline uint64_t shapeEdits_ = 0;
 };
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class PhysicsSystem;
-template <class>
+template <class, class>
 class ColliderList;
 
 class Collider2D : public Behaviour {
@@ -37,7 +37,7 @@ class Collider2D : public Behaviour {
 
  private:
   friend class PhysicsSystem;
-  template <class>
+  template <class, class>
   friend class ColliderList;
   bool isTrigger_ = false;
   Vec2 offset_{};

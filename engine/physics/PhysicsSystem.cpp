@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/SceneObject.hpp"
 #include "engine/physics/Overlap.hpp"
@@ -29,13 +30,15 @@ bool BoundsApart(Vec2 ca, float ra, Vec2 cb, float rb) {
   return Vec2::Dot(d, d) > (ra + rb) * (ra + rb);
 }
 
-// Whether the ray (unit direction) may reach the bounding sphere within `limit`. The
-// bound is widened a little, so rounding here never drops a shape the exact test hits.
-bool RayMayReach(const SphereShape& bound, Vec3 origin, Vec3 dir, float limit) {
+// Whether the ray (unit direction) may reach the bounding sphere within `limit`, and
+// the distance along the ray before which it cannot (`reach`). The bound is widened a
+// little, so rounding here never drops a shape the exact test hits.
+inline bool RayMayReach(const SphereShape& bound, Vec3 origin, Vec3 dir, float limit, float* reach) {
   const float radius = bound.radius * 1.001f + 1e-3f;
   const Vec3 toCenter = bound.center - origin;
   const float along = Vec3::Dot(toCenter, dir);
-  if (along < -radius || along - radius > limit) return false;
+  *reach = along - radius;
+  if (along < -radius || *reach > limit) return false;
   // Measured on the offset itself: a difference of squares loses the small gap far out.
   const Vec3 across = toCenter - dir * along;
   return !(across.SqrMagnitude() > radius * radius);
@@ -138,25 +141,75 @@ void PhysicsSystem::Tell(ObjectHandle receiver, ObjectHandle other) {
 
 // ---- queries -------------------------------------------------------------------
 
+void PhysicsSystem::RefreshRayBodies() const {
+  // A shape edit anywhere sends every collider through its own check once.
+  const bool edited = shapeEditsSeen_ != Collider::shapeEdits();
+  shapeEditsSeen_ = Collider::shapeEdits();
+  const std::vector<Ref<Collider>>& entries = colliders_.entries();
+  std::vector<RayBody>& bodies = colliders_.extras();
+  for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
+    RayBody& body = bodies[slot];
+    if (!body.transform) continue;  // left since the last step
+    if (body.known && !edited && body.atChange == body.transform->changeCount()) continue;
+    Collider* c = Participant<Collider>(entries[slot].Handle());
+    body.known = c != nullptr;
+    if (!c) continue;
+    body.bound = c->placedShape().bound;
+    body.transform = c->transform();
+    body.atChange = body.transform->changeCount();
+  }
+}
+
+
+// The nearest hit, ties going to the earlier-registered collider. Colliders whose
+// bounding sphere the ray may reach are gathered with the distance at which it could
+// first touch that sphere, then tested exactly nearest bound first; once the next
+// bound starts beyond the best hit so far, nothing left can beat it. The answer is the
+// one testing every collider in registration order would give.
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, int32_t layerMask,
                             QueryTriggers triggers) const {
   float length = direction.Magnitude();
   if (!(length > 0) || !std::isfinite(length)) return false;
   Vec3 dir = direction / length;
-  Collider* nearest = nullptr;
-  RayShapeHit best;
-  float limit = maxDistance;
-  for (const Ref<Collider>& entry : colliders_.entries()) {
-    Collider* c = Participant<Collider>(entry.Handle());
+  RefreshRayBodies();
+  std::vector<RayCandidate>& candidates = rayCandidates_;
+  candidates.clear();
+  const std::vector<Ref<Collider>>& entries = colliders_.entries();
+  const std::vector<RayBody>& bodies = colliders_.extras();
+  for (std::size_t order = 0; order < bodies.size(); ++order) {
+    float reach;
+    if (!bodies[order].known || !RayMayReach(bodies[order].bound, origin, dir, maxDistance, &reach)) continue;
+    // The cheap bound first, then whether the collider is wanted at all.
+    Collider* c = Participant<Collider>(entries[order].Handle());
     if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
       continue;
-    const Collider::PlacedShape& placed = c->placedShape();
-    if (!RayMayReach(placed.bound, origin, dir, limit)) continue;
+    // A bound that cannot be placed along the ray (not a number) is tested first, never skipped.
+    if (std::isnan(reach)) reach = -std::numeric_limits<float>::infinity();
+    candidates.push_back({reach, static_cast<uint32_t>(order), c});
+  }
+
+  Collider* nearest = nullptr;
+  uint32_t nearestOrder = 0;
+  RayShapeHit best;
+  float limit = maxDistance;
+  for (std::size_t next = 0; next < candidates.size(); ++next) {
+    // The nearest bound of those left comes next (few are ever looked at).
+    std::size_t pick = next;
+    float nearestReach = candidates[next].reach;
+    for (std::size_t i = next + 1; i < candidates.size(); ++i)
+      if (candidates[i].reach < nearestReach) {
+        nearestReach = candidates[i].reach;
+        pick = i;
+      }
+    std::swap(candidates[next], candidates[pick]);
+    const RayCandidate candidate = candidates[next];
+    if (candidate.reach > limit) break;
     RayShapeHit h;
-    if (!IntersectRay(placed.shape, origin, dir, limit, &h)) continue;
-    // Equal distances keep the earlier-registered collider.
-    if (nearest && !(h.distance < best.distance)) continue;
-    nearest = c;
+    if (!IntersectRay(candidate.collider->placedShape().shape, origin, dir, limit, &h)) continue;
+    if (nearest && !(h.distance < best.distance || (h.distance == best.distance && candidate.order < nearestOrder)))
+      continue;
+    nearest = candidate.collider;
+    nearestOrder = candidate.order;
     best = h;
     limit = h.distance;
   }
@@ -181,7 +234,8 @@ int32_t PhysicsSystem::RaycastAll(Vec3 origin, Vec3 direction, float maxDistance
     if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
       continue;
     const Collider::PlacedShape& placed = c->placedShape();
-    if (!RayMayReach(placed.bound, origin, dir, maxDistance)) continue;
+    float reach;
+    if (!RayMayReach(placed.bound, origin, dir, maxDistance, &reach)) continue;
     RayShapeHit h;
     if (!IntersectRay(placed.shape, origin, dir, maxDistance, &h)) continue;
     hits.push_back({Ref<Collider>(c), h.distance, origin + dir * h.distance, h.normal});

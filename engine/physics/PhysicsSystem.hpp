@@ -30,7 +30,7 @@ class PhysicsSystem : public WorldSystem {
  public:
   explicit PhysicsSystem(World& world);
 
-  void Register(Collider& collider) { colliders_.Add(collider, ++lastSerial_); }
+  void Register(Collider& collider) { colliders_.Add(collider, ++lastSerial_, RayBody{collider.transform()}); }
   void Unregister(Collider& collider) { colliders_.Remove(collider); }
   void Register(Collider2D& collider) { colliders2D_.Add(collider, ++lastSerial_); }
   void Unregister(Collider2D& collider) { colliders2D_.Remove(collider); }
@@ -62,6 +62,23 @@ class PhysicsSystem : public WorldSystem {
   using Body3D = Body<Shape3D, Vec3>;
   using Body2D = Body<Shape2D, Vec2>;
 
+  // What rays look at first for each 3D collider: its bounding sphere, kept here next
+  // to the others and checked against its transform's change count (and any shape
+  // edit) before use. Colliders leave before their object goes, so the transform
+  // outlives its entry.
+  struct RayBody {
+    const Transform* transform = nullptr;
+    uint64_t atChange = 0;
+    bool known = false;
+    SphereShape bound;
+  };
+  // A collider a ray may hit, and from how far along the ray.
+  struct RayCandidate {
+    float reach;
+    uint32_t order;  // place in registration order
+    Collider* collider;
+  };
+
   struct Begin {
     ObjectHandle first;
     ObjectHandle second;
@@ -76,7 +93,10 @@ class PhysicsSystem : public WorldSystem {
   template <class C>
   void Tell(ObjectHandle receiver, ObjectHandle other);
 
-  ColliderList<Collider> colliders_;
+  // Brings every kept bound up to date with its collider.
+  void RefreshRayBodies() const;
+
+  mutable ColliderList<Collider, RayBody> colliders_;
   ColliderList<Collider2D> colliders2D_;
   uint64_t lastSerial_ = 0;
   ContactSet contacts_;
@@ -85,6 +105,8 @@ class PhysicsSystem : public WorldSystem {
   std::vector<Body2D> bodies2D_;
   std::vector<Begin> begins_;
   std::vector<ObjectHandle> receivers_;
+  mutable std::vector<RayCandidate> rayCandidates_;
+  mutable uint64_t shapeEditsSeen_ = 0;
 };
 
 }  // namespace engine

@@ -58,6 +58,14 @@ TEST(RaycastTest, TableOfCases) {
          AddBox(MakeObject("near", {0, 0, 4}), {2, 2, 2});
        },
        {}, kForward, Physics::kInfinity, "near", 3, Vec3{0, 0, -1}},
+      {"equal distances keep the earlier-registered collider",
+       [] {
+         AddSphere(MakeObject("first", {0, 0, 10}), 1);
+         AddSphere(MakeObject("second", {0, 0, 10}), 1);
+         // Passed beside, though its bounding sphere is reached first.
+         AddBox(MakeObject("beside", {0.7f, 0, 3}), {1, 1, 1});
+       },
+       {}, kForward, Physics::kInfinity, "first", 9, Vec3{0, 0, -1}},
       {"origin inside a collider skips it and sees the next",
        [] {
          AddSphere(MakeObject("shell", {0, 0, 0}), 2);
@@ -291,55 +299,101 @@ TEST(RaycastTest, ShapesFollowTheirObjectBetweenQueries) {
   EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
 }
 
-// The query skips colliders by their kept bounding spheres and reuses placed shapes
-// while nothing moves; neither may change an answer. Random scenes of scaled, turned
-// and nested shapes, some moving between the rays, against every collider tested
-// exactly.
+// The query skips colliders by their kept bounding spheres, reuses placed shapes while
+// nothing moves and tests the rest nearest bound first; none of it may change an
+// answer. Random scenes of scaled, turned and nested shapes (some exact copies of
+// another, so distances tie), moved, reparented, switched off and on between the rays,
+// on several layers, some triggers, against every registered collider tested exactly
+// in registration order.
 TEST(RaycastAgainstBruteForce, SameNearestHitOnRandomScenes) {
   testing_support::TestWorld tw;
   std::mt19937 random(11);
   auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
   auto randomVec = [&](float range) { return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)}; };
   std::vector<SceneObject*> objects;
-  std::vector<engine::Collider*> colliders;
+  // In the order the physics system holds them: switching one on again puts it last.
+  std::vector<engine::Collider*> registered;
+  // How each object got its collider, so a copy can get the same one.
+  std::vector<std::function<void(SceneObject*)>> addCollider;
   for (int i = 0; i < 60; ++i) {
     SceneObject* parent = i > 0 && random() % 3 == 0 ? objects[random() % objects.size()] : nullptr;
-    SceneObject* o = MakeObject("O" + std::to_string(i), randomVec(20), parent);
-    o->transform()->SetLocalRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360)));
-    o->transform()->SetLocalScale({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)});
-    switch (random() % 3) {
-      case 0: colliders.push_back(AddSphere(o, uniform(0.2f, 2))); break;
-      case 1: colliders.push_back(AddBox(o, {uniform(0.2f, 3), uniform(0.2f, 3), uniform(0.2f, 3)})); break;
-      case 2: colliders.push_back(AddCapsule(o, uniform(0.2f, 1), uniform(0.5f, 4), Dir::Z)); break;
+    // Now and then an exact copy of an earlier root object: equal shapes tie on distance.
+    const std::size_t original = i > 0 ? random() % objects.size() : 0;
+    const bool copy = i > 0 && random() % 3 == 0 && !objects[original]->parent();
+    SceneObject* o = MakeObject("O" + std::to_string(i), randomVec(20), copy ? nullptr : parent);
+    o->SetLayer(static_cast<int32_t>(random() % 3));
+    if (copy) {
+      const engine::Transform* from = objects[original]->transform();
+      o->transform()->SetLocalPosition(from->localPosition());
+      o->transform()->SetLocalRotation(from->localRotation());
+      o->transform()->SetLocalScale(from->localScale());
+      addCollider.push_back(addCollider[original]);
+    } else {
+      o->transform()->SetLocalRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360)));
+      o->transform()->SetLocalScale({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)});
+      const bool trigger = random() % 4 == 0;
+      const float a = uniform(0.2f, 2), b = uniform(0.2f, 3), c = uniform(0.5f, 4);
+      switch (random() % 3) {
+        case 0: addCollider.push_back([=](SceneObject* to) { AddSphere(to, a, trigger); }); break;
+        case 1: addCollider.push_back([=](SceneObject* to) { AddBox(to, {a, b, c}, trigger); }); break;
+        case 2: addCollider.push_back([=](SceneObject* to) { AddCapsule(to, a * 0.5f, c, Dir::Z, trigger); }); break;
+      }
     }
+    addCollider.back()(o);
+    registered.push_back(o->GetComponent<engine::Collider>());
     objects.push_back(o);
   }
-  int hits = 0;
-  for (int ray = 0; ray < 3000; ++ray) {
-    if (ray % 10 == 0) objects[random() % objects.size()]->transform()->SetLocalPosition(randomVec(20));
+  const int32_t masks[] = {Physics::kAllLayers, 1 << 0, (1 << 1) | (1 << 2), 0};
+  int hits = 0, ties = 0;
+  engine::Collider* off = nullptr;
+  for (int ray = 0; ray < 4000; ++ray) {
+    SceneObject* changed = objects[random() % objects.size()];
+    switch (ray % 40) {
+      case 0: changed->transform()->SetLocalPosition(randomVec(20)); break;
+      case 10: changed->transform()->SetParent(random() % 2 ? objects[random() % objects.size()]->transform() : nullptr); break;
+      case 20: changed->transform()->SetLocalScale({uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)}); break;
+      case 30:
+        off = changed->GetComponent<engine::Collider>();
+        off->SetEnabled(false);
+        std::erase(registered, off);
+        break;
+      case 35:
+        off->SetEnabled(true);
+        registered.push_back(off);
+        break;
+    }
     const Vec3 origin = randomVec(30);
-    Vec3 direction = randomVec(1);
+    // Half the rays aim at an object, so many hit.
+    Vec3 direction = ray % 2 ? objects[random() % objects.size()]->transform()->position() - origin : randomVec(1);
     if (direction.SqrMagnitude() < 1e-4f) continue;
     const float limit = ray % 2 == 0 ? Physics::kInfinity : uniform(1, 40);
+    const int32_t mask = masks[ray % 4 == 3 ? 0 : random() % 4];
+    const QueryTriggers triggers = ray % 3 == 0 ? QueryTriggers::Ignore : QueryTriggers::Collide;
     const Vec3 unit = direction.Normalized();
     engine::Collider* expected = nullptr;
-    float expectedDistance = 0;
-    for (engine::Collider* c : colliders) {
+    engine::RayShapeHit expectedHit;
+    for (engine::Collider* c : registered) {
+      if (triggers == QueryTriggers::Ignore && c->isTrigger()) continue;
+      if (mask != Physics::kAllLayers && !((mask >> c->sceneObject()->layer()) & 1)) continue;
       engine::RayShapeHit h;
       if (!engine::IntersectRay(c->WorldShape(), origin, unit, limit, &h)) continue;
-      if (expected && !(h.distance < expectedDistance)) continue;
+      if (expected && h.distance == expectedHit.distance) ++ties;
+      if (expected && !(h.distance < expectedHit.distance)) continue;
       expected = c;
-      expectedDistance = h.distance;
+      expectedHit = h;
     }
     RaycastHit hit;
-    const bool found = Physics::Raycast(origin, direction, limit, &hit);
+    const bool found = Physics::Raycast(origin, direction, limit, &hit, mask, triggers);
     ASSERT_EQ(found, expected != nullptr) << "ray " << ray;
     if (!found) continue;
     ++hits;
     ASSERT_EQ(hit.collider.get(), expected) << "ray " << ray;
-    ASSERT_EQ(hit.distance, expectedDistance) << "ray " << ray;
+    ASSERT_EQ(hit.distance, expectedHit.distance) << "ray " << ray;
+    ASSERT_EQ(hit.normal, expectedHit.normal) << "ray " << ray;
   }
-  EXPECT_GT(hits, 100);  // the scene is dense enough for the comparison to mean something
+  // The scene is dense enough for the comparison to mean something.
+  EXPECT_GT(hits, 100);
+  EXPECT_GT(ties, 10);
 }
 
 }  // namespace
