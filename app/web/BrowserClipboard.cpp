@@ -86,19 +86,39 @@ EM_JS(void, hospital_clipboard_install, (), {
     area.remove();
     return ok;
   }
+  // Where the game may not copy by itself (Safari allows it only inside the tap's
+  // own handler), the box's Copy button is such a handler; the player can also
+  // select the code and copy it by hand.
   function showToCopy(id, text) {
     const b = box("hospital-copy", "Your progress code",
-                  "The browser did not let the game copy it: select the code and copy it yourself.");
+                  "Press Copy, or select the code and copy it yourself.");
     b.area.value = text;
     b.area.readOnly = true;
-    const done = button("Done", "hospital-copy-done");
-    done.onclick = () => b.shade.remove();
-    b.row.append(done);
+    const finish = (ok) => {
+      b.shade.remove();
+      answer(id, ok, "", "");
+    };
+    const close = button("Close", "hospital-copy-close");
+    close.style.background = "#4a5264";
+    close.onclick = () => finish(false);
+    const copy = button("Copy", "hospital-copy-button");
+    copy.style.background = "#4cc36a";
+    copy.onclick = () => {
+      const refused = () => {
+        b.area.select();
+        b.note.textContent = "The browser did not let the game copy: select the code and copy it yourself.";
+      };
+      if (navigator.clipboard && navigator.clipboard.writeText && window.isSecureContext)
+        navigator.clipboard.writeText(text).then(() => finish(true), () => (copyByCommand(text) ? finish(true) : refused()));
+      else if (copyByCommand(text)) finish(true);
+      else refused();
+    };
+    b.row.append(close, copy);
     b.area.focus();
     b.area.select();
-    answer(id, false, "", "the browser did not allow it; the code is shown to copy by hand");
   }
   Module.hospitalClipboard = {
+    reading: 0,
     write: (id, text) => {
       const fallBack = () => {
         if (copyByCommand(text)) answer(id, true, "", "");
@@ -110,10 +130,14 @@ EM_JS(void, hospital_clipboard_install, (), {
         fallBack();
     },
     read: (id) => {
+      // A box opened again replaces the one still open, which counts as cancelled.
+      if (Module.hospitalClipboard.reading) answer(Module.hospitalClipboard.reading, false, "", "");
+      Module.hospitalClipboard.reading = id;
       const b = box("hospital-paste", "Paste progress",
                     "Paste the progress code into the box (long-press it on a phone), then press OK.");
       const finish = (ok, text) => {
         b.shade.remove();
+        Module.hospitalClipboard.reading = 0;
         answer(id, ok, text, "");
       };
       if (navigator.clipboard && navigator.clipboard.readText && window.isSecureContext) {

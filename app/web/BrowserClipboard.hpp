@@ -1,6 +1,8 @@
 #pragma once
 // The clipboard in a browser. Copying uses the Clipboard API, else the page's copy
-// command, else shows the text selected in a box for the player to copy by hand.
+// command, else shows the text in a box with a Copy button (inside the tap's own
+// handler, where browsers that refused the game allow it) and the text selected
+// to copy by hand; closing that box without copying answers as cancelled.
 // Reading the clipboard needs the player's gesture and may be refused (phones ask,
 // some never allow it), so reading opens a box on the page that the player pastes
 // into (a long press on a phone), with a "Paste" button where the browser offers

@@ -114,7 +114,9 @@ void SettingsPopUp::CopyProgress() {
 }
 
 void SettingsPopUp::OnCopied(const engine::platform::ClipboardResult& result) {
-  SetStatus(result.ok ? "Copied" : "Not copied: " + result.error);
+  // No error: the player closed the browser's copy box.
+  if (result.ok) SetStatus("Copied");
+  else SetStatus(result.error.empty() ? "" : "Not copied: " + result.error);
 }
 
 void SettingsPopUp::PasteProgress() {

@@ -79,6 +79,26 @@ function summary(text) {
   return { money: Number(m[1]), level: Number(m[2]), levels: [Number(m[3]), Number(m[4]), Number(m[5])] };
 }
 
+// Opens the settings and presses "copy progress" with the frames driven by hand,
+// so the money cannot move between the copy and its reading; returns that money.
+async function pressCopy(page) {
+  await press(page, GEAR, false);
+  await page.waitForFunction((w) => !Number.isNaN(Module._hospital_settings_control(w, 0)), COPY, { timeout: 20000 });
+  const now = await page.evaluate(() => {
+    window.hospitalTest.takeFrames();
+    const t = performance.now();
+    window.hospitalTest.frame(t);
+    return t;
+  });
+  const at = await control(page, COPY);
+  await page.mouse.click(at.x, at.y);
+  await page.evaluate((t) => {
+    window.hospitalTest.frame(t + 1000 / 60);
+    window.hospitalTest.frame(t + 2000 / 60);
+  }, now);
+  return page.evaluate(() => window.hospitalTest.money());
+}
+
 test("a code copied in the browser imports on the desktop with the same money", { skip }, async () => {
   const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
   try {
@@ -87,23 +107,8 @@ test("a code copied in the browser imports on the desktop with the same money", 
     const page = await openPage(context, problems);
     await page.goto(server.url);
     assert.equal((await waitForGame(page)).error, null);
-    await press(page, GEAR, false);
-    await page.waitForFunction(() => !Number.isNaN(Module._hospital_settings_control(1, 0)), null, { timeout: 20000 });
-    // The frames by hand from here: the money cannot move between the copy and its reading.
-    const now = await page.evaluate(() => {
-      window.hospitalTest.takeFrames();
-      const t = performance.now();
-      window.hospitalTest.frame(t);
-      return t;
-    });
-    const at = await control(page, COPY);
-    await page.mouse.click(at.x, at.y);
-    await page.evaluate((t) => {
-      window.hospitalTest.frame(t + 1000 / 60);
-      window.hospitalTest.frame(t + 2000 / 60);
-    }, now);
+    const money = await pressCopy(page);
     assert.equal(await waitForText(page, STATUS, /^(Copied|Not copied)/), "Copied");
-    const money = await page.evaluate(() => window.hospitalTest.money());
     const code = await page.evaluate(() => navigator.clipboard.readText());
     assert.match(code, /^HOSPITAL-1-/);
 
@@ -113,6 +118,35 @@ test("a code copied in the browser imports on the desktop with the same money", 
     // And the desktop reads the same progress back out of its store.
     assert.equal(summary(hospital("import", hospital("export", "--data-dir", dataDir).trim(), "--data-dir",
                                   path.join(work, "again"))).money, money);
+    assert.deepEqual(problems, []);
+  } finally {
+    await context.close();
+  }
+});
+
+test("where the browser refuses to copy, the code is shown to copy by hand and nothing says it was copied", { skip }, async () => {
+  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  try {
+    // A browser that lets the page copy in no way.
+    await context.addInitScript(() => {
+      const refuse = () => Promise.reject(new DOMException("refused", "NotAllowedError"));
+      Object.defineProperty(navigator, "clipboard", { value: { writeText: refuse, readText: refuse } });
+      document.execCommand = () => false;
+    });
+    const problems = [];
+    const page = await openPage(context, problems);
+    await page.goto(server.url);
+    assert.equal((await waitForGame(page)).error, null);
+    const money = await pressCopy(page);
+    await page.waitForSelector("#hospital-copy-text", { timeout: 20000 });
+    const shown = await page.inputValue("#hospital-copy-text");
+    await page.click("#hospital-copy-button");
+    await page.waitForFunction(() => /did not let/.test(document.getElementById("hospital-copy-hint").textContent));
+    await page.click("#hospital-copy-close");
+    await page.evaluate(() => window.hospitalTest.giveFramesBack());
+    assert.equal(await settingsText(page, STATUS), "", "closed without copying: no claim either way");
+    const imported = hospital("import", shown, "--data-dir", path.join(work, "by-hand"));
+    assert.equal(summary(imported).money, money, imported);
     assert.deepEqual(problems, []);
   } finally {
     await context.close();
