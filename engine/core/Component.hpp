@@ -19,7 +19,8 @@ class Component : public Object {
   ~Component() override = default;
 
   SceneObject* sceneObject() const { return owner_; }
-  Transform* transform() const;
+  // The owner's transform (null without an owner); kept here, since behaviours ask every frame.
+  Transform* transform() const { return ownerTransform_; }
   const std::string& name() const;
 
   // Lists serialized fields and callable methods. Overrides call Super::Reflect first.
@@ -35,6 +36,8 @@ class Component : public Object {
   friend class SceneObject;
   friend class World;
   SceneObject* owner_ = nullptr;
+  // Set with the owner and whenever the owner's transform is replaced.
+  Transform* ownerTransform_ = nullptr;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
 };

@@ -13,6 +13,7 @@ ENGINE_REGISTER(SceneObject, "SceneObject")
 
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>()) {
   transform_->owner_ = this;
+  transform_->ownerTransform_ = transform_.get();
 }
 
 SceneObject::~SceneObject() = default;
@@ -33,6 +34,8 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->owner_ = this;
   ObjectRegistry::Invalidate(transform_.get());
   transform_ = std::move(transform);
+  transform_->ownerTransform_ = transform_.get();
+  for (auto& c : components_) c->ownerTransform_ = transform_.get();
   transform_->Replaced();
 }
 
@@ -143,6 +146,7 @@ Component* SceneObject::AddComponent(const TypeInfo& type) {
 Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->owner_ = this;
+  raw->ownerTransform_ = transform_.get();
   components_.push_back(std::move(component));
   ++componentsVersion_;
   if (world_) {

@@ -13,9 +13,21 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
 }
 }  // namespace
 
-Transform* Transform::parent() const {
+Transform* Transform::ParentInHierarchy() const {
   SceneObject* o = sceneObject();
   return o && o->parent() ? o->parent()->transform() : nullptr;
+}
+
+void Transform::HierarchyChanged() {
+  parent_ = ParentInHierarchy();
+  MarkStale(false);
+}
+
+void Transform::Replaced() {
+  parent_ = ParentInHierarchy();
+  if (SceneObject* o = sceneObject())
+    for (const auto& child : o->children()) child->transform()->parent_ = this;
+  MarkStale(true);
 }
 
 void Transform::Refresh() const {
@@ -35,10 +47,7 @@ void Transform::MarkStale(bool evenIfStale) {
     for (const auto& child : o->children()) child->transform()->MarkStale(false);
 }
 
-void Transform::SetPosition(Vec3 world) {
-  const Transform* p = parent();
-  Assign(localPosition_, p ? p->InverseTransformPoint(world) : world);
-}
+void Transform::SetPositionBelowParent(Vec3 world) { Assign(localPosition_, parent_->InverseTransformPoint(world)); }
 
 void Transform::SetRotation(Quat world) {
   const Transform* p = parent();

@@ -45,7 +45,12 @@ class Transform : public Component {
     if (stale_) Refresh();
     return worldScale_;
   }
-  void SetPosition(Vec3 world);
+  void SetPosition(Vec3 world) {
+    if (parent_)
+      SetPositionBelowParent(world);
+    else
+      Assign(localPosition_, world);
+  }
   void SetRotation(Quat world);
   void SetEulerAngles(Vec3 e) { SetRotation(Quat::Euler(e)); }
 
@@ -68,7 +73,7 @@ class Transform : public Component {
   Vec3 InverseTransformVector(Vec3 world) const;
 
   // Hierarchy views (the scene object owns the hierarchy).
-  Transform* parent() const;
+  Transform* parent() const { return parent_; }
   void SetParent(Transform* parent, bool worldPositionStays = true);
   int childCount() const;
   Transform* GetChild(int index) const;
@@ -91,10 +96,10 @@ class Transform : public Component {
   uint64_t changeCount() const { return changeCount_; }
   // Marks this transform and everything below it stale: the hierarchy calls it
   // when the transform moves to another parent.
-  void HierarchyChanged() { MarkStale(false); }
+  void HierarchyChanged();
   // The same when this transform has just replaced another on its object: the
-  // objects below may hold values kept from before.
-  void Replaced() { MarkStale(true); }
+  // objects below may hold values kept from before, and their parent is now this.
+  void Replaced();
 
  private:
   template <class V>
@@ -102,10 +107,14 @@ class Transform : public Component {
     // Bit for bit: writing the same value (as drivers do every frame) changes nothing.
     if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
     field = value;
-    MarkStale();
+    // A stale transform has only stale ones below it: nothing more to mark.
+    if (!stale_) MarkStale();
   }
   void MarkStale(bool evenIfStale = false);
   void Refresh() const;
+  void SetPositionBelowParent(Vec3 world);
+  // The parent's transform as the hierarchy has it now.
+  Transform* ParentInHierarchy() const;
 
   Vec3 localPosition_{};
   Quat localRotation_{};
@@ -115,6 +124,9 @@ class Transform : public Component {
   mutable Quat worldRotation_{};
   mutable Vec3 worldScale_{1, 1, 1};
   uint64_t changeCount_ = 0;
+  // The parent object's transform, kept in step by the hierarchy (HierarchyChanged,
+  // Replaced), so walks up the chain do not go through the scene objects.
+  Transform* parent_ = nullptr;
 };
 
 }  // namespace engine

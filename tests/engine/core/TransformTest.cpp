@@ -5,6 +5,7 @@
 #include <random>
 #include <vector>
 
+#include "engine/core/Behaviour.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "tests/support/TestWorld.hpp"
@@ -98,17 +99,27 @@ TEST(Transform, ActiveInHierarchyFollowsParents) {
   EXPECT_TRUE(c->activeInHierarchy());
 }
 
+// The parent as the scene objects have it, not as the transform keeps it.
+const engine::Transform* HierarchyParent(const engine::Transform& t) {
+  const engine::SceneObject* p = t.sceneObject()->parent();
+  return p ? p->transform() : nullptr;
+}
 // World poses computed afresh from the local values up the chain, without anything kept.
+Vec3 FreshPoint(const engine::Transform& t, Vec3 local) {
+  const Vec3 here = t.localRotation() * Vec3::Scale(t.localScale(), local) + t.localPosition();
+  const engine::Transform* p = HierarchyParent(t);
+  return p ? FreshPoint(*p, here) : here;
+}
 Vec3 FreshPosition(const engine::Transform& t) {
-  const engine::Transform* p = t.parent();
-  return p ? p->TransformPoint(t.localPosition()) : t.localPosition();
+  const engine::Transform* p = HierarchyParent(t);
+  return p ? FreshPoint(*p, t.localPosition()) : t.localPosition();
 }
 Quat FreshRotation(const engine::Transform& t) {
-  const engine::Transform* p = t.parent();
+  const engine::Transform* p = HierarchyParent(t);
   return p ? FreshRotation(*p) * t.localRotation() : t.localRotation();
 }
 Vec3 FreshScale(const engine::Transform& t) {
-  const engine::Transform* p = t.parent();
+  const engine::Transform* p = HierarchyParent(t);
   return p ? Vec3::Scale(FreshScale(*p), t.localScale()) : t.localScale();
 }
 bool SameBits(const void* a, const void* b, std::size_t n) { return std::memcmp(a, b, n) == 0; }
@@ -146,6 +157,29 @@ TEST(Transform, KeptWorldPoseMatchesAFreshWalkThroughRandomEdits) {
       ASSERT_TRUE(SameBits(&scale, &freshScale, sizeof(Vec3))) << "round " << round;
     }
   }
+}
+
+// A transform replaced on an object that already has children and components (as a
+// UI rect replaces the plain one): everything that pointed at the old one follows.
+TEST(Transform, ReplacedTransformBecomesTheParentAndTheComponentsTransform) {
+  testing_support::TestWorld tw;
+  engine::SceneObject holder("Holder");
+  engine::Component* component = holder.AddComponent<engine::Behaviour>();
+  engine::SceneObject* child = holder.AttachChild(std::make_unique<engine::SceneObject>("Child"));
+  holder.transform()->SetLocalPosition({1, 2, 3});
+  child->transform()->SetLocalPosition({0, 1, 0});
+  (void)child->transform()->position();
+
+  holder.ReplaceTransform(std::make_unique<engine::Transform>());
+  holder.transform()->SetLocalScale({2, 2, 2});
+  EXPECT_EQ(child->transform()->parent(), holder.transform());
+  EXPECT_EQ(component->transform(), holder.transform());
+  EXPECT_EQ(holder.transform()->transform(), holder.transform());
+  EXPECT_EQ(child->transform()->position(), Vec3(1, 4, 3));
+  // The child moves on with its new parent: detached, it is a root again.
+  std::unique_ptr<engine::SceneObject> detached = holder.DetachChild(child);
+  EXPECT_EQ(detached->transform()->parent(), nullptr);
+  EXPECT_EQ(detached->transform()->position(), Vec3(0, 1, 0));
 }
 
 TEST(Transform, ChangeCountMovesOnlyWhenTheWorldPoseMayHaveChanged) {
