@@ -16,12 +16,6 @@ namespace {
 // A share of zero belongs to a curve without length: every local parameter names the same point.
 float PartOfShare(float part, float share) { return share > 0.0f ? part / share : 0.0f; }
 
-// Clamps to [0, 1] and sends NaN (a zero length divided by itself upstream) to the start.
-float ClampParameter(float t) {
-  if (!(t >= 0.0f)) return 0.0f;
-  return t > 1.0f ? 1.0f : t;
-}
-
 }  // namespace
 
 Spline::Spline() { Reset(); }
@@ -47,12 +41,6 @@ void Spline::Reflect(engine::ReflectVisitor& v) {
 BezierControlPointMode Spline::GetControlPointMode(int32_t index) const { return m_modes[ModeIndexOf(index)]; }
 
 // ---- curve functions ---------------------------------------------------------
-
-Vec3 Spline::GetPoint(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
-  t = engine::Clamp01(t);
-  float u = 1.0f - t;
-  return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
-}
 
 Vec3 Spline::GetFirstDerivative(Vec3 p0, Vec3 p1, Vec3 p2, Vec3 p3, float t) {
   t = engine::Clamp01(t);
@@ -90,31 +78,7 @@ float Spline::RemapByLength(float t) const {
   return perCurve * static_cast<float>(k) + perCurve * PartOfShare(t - prev, share[static_cast<std::size_t>(k)]);
 }
 
-Spline::CurveAt Spline::SelectCurve(float t, bool distributedEvaluation) const {
-  const int32_t n = CurveCount();
-  const CurveAt lastEnd{ControlPointCount() - 4, 1.0f};
-  if (t >= 1.0f) return lastEnd;
-  // Shares computed for another curve count (or never) cannot remap; the plain parameter still can.
-  if (distributedEvaluation && HasDistributionFor(n)) t = RemapByLength(t);
-  t = ClampParameter(t);
-  float s = t * static_cast<float>(n);
-  int32_t i = static_cast<int32_t>(s);
-  if (i >= n) return lastEnd;
-  return {3 * i, s - static_cast<float>(i)};
-}
-
-Vec3 Spline::GetPointInternal(float t, bool distributedEvaluation) const {
-  // Without a whole curve there is nothing to evaluate; bad content must not read past the points.
-  if (CurveCount() < 1) return {};
-  CurveAt c = SelectCurve(t, distributedEvaluation);
-  const Vec3* p = &m_points[static_cast<std::size_t>(c.firstPoint)];
-  return GetPoint(p[0], p[1], p[2], p[3], c.localT);
-}
-
-Vec3 Spline::GetPoint(float t) const {
-  Vec3 local = GetPointInternal(t, m_distributedEvaluation);
-  return m_isInWorldSpace ? transform()->TransformPoint(local) : local;
-}
+Vec3 Spline::ToWorld(Vec3 local) const { return transform()->TransformPoint(local); }
 
 Vec3 Spline::GetVelocity(float t) const {
   if (CurveCount() < 1) return {};
@@ -128,7 +92,7 @@ float Spline::AccuracyToStepSize(float accuracy) {
   return std::clamp(1.0f / accuracy, 0.001f, 0.2f);
 }
 
-float Spline::GetLengthApproximately(float startNormalizedT, float endNormalizedT, float accuracy) const {
+float Spline::LengthBetween(float startNormalizedT, float endNormalizedT, float accuracy) const {
   const float lo = std::max(std::min(startNormalizedT, endNormalizedT), 0.0f);
   const float hi = std::min(std::max(startNormalizedT, endNormalizedT), 1.0f);
   // Walkers ask for the whole length every frame; the same points give the same sum.

@@ -34,19 +34,36 @@ class Spline : public engine::Behaviour {
   bool IsInWorldSpace() const { return m_isInWorldSpace; }
 
   // Position at t: remapped when distributed evaluation is on, in world space when that is on.
-  engine::Vec3 GetPoint(float t) const;
+  engine::Vec3 GetPoint(float t) const {
+    const engine::Vec3 local = GetPointInternal(t, m_distributedEvaluation);
+    return m_isInWorldSpace ? ToWorld(local) : local;
+  }
   // Position at t in local space.
-  engine::Vec3 GetPointInternal(float t, bool distributedEvaluation) const;
+  engine::Vec3 GetPointInternal(float t, bool distributedEvaluation) const {
+    // Without a whole curve there is nothing to evaluate; bad content must not read past the points.
+    if (CurveCount() < 1) return {};
+    const CurveAt c = SelectCurve(t, distributedEvaluation);
+    const engine::Vec3* p = &m_points[static_cast<std::size_t>(c.firstPoint)];
+    return GetPoint(p[0], p[1], p[2], p[3], c.localT);
+  }
   // First derivative on the plain parameter, minus the object's local position; never converted.
   engine::Vec3 GetVelocity(float t) const;
   // Sampled arc length between two parameters, in local space on the plain parameter.
   // The whole length (0 to 1) is measured once per accuracy and kept until a point changes.
-  float GetLengthApproximately(float startNormalizedT, float endNormalizedT, float accuracy = 50) const;
+  float GetLengthApproximately(float startNormalizedT, float endNormalizedT, float accuracy = 50) const {
+    if (startNormalizedT == 0.0f && endNormalizedT == 1.0f && wholeLengthKnown_ && wholeLengthAccuracy_ == accuracy)
+      return wholeLength_;
+    return LengthBetween(startNormalizedT, endNormalizedT, accuracy);
+  }
   static float AccuracyToStepSize(float accuracy);
   // Nearest sampled point (as GetPoint returns it) to `worldPos`; normalizedT is -1 when nothing was sampled.
   engine::Vec3 FindClosestPoint(engine::Vec3 worldPos, float& normalizedT, float accuracy = 50) const;
 
-  static engine::Vec3 GetPoint(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t);
+  static engine::Vec3 GetPoint(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t) {
+    t = engine::Clamp01(t);
+    const float u = 1.0f - t;
+    return u * u * u * p0 + 3.0f * u * u * t * p1 + 3.0f * u * t * t * p2 + t * t * t * p3;
+  }
   static engine::Vec3 GetFirstDerivative(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, engine::Vec3 p3, float t);
   static engine::Vec3 GetPoint(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float t);
   static engine::Vec3 GetFirstDerivative(engine::Vec3 p0, engine::Vec3 p1, engine::Vec3 p2, float t);
@@ -81,8 +98,26 @@ class Spline : public engine::Behaviour {
     float localT;
   };
   // The curve that t falls on and the parameter within it.
-  CurveAt SelectCurve(float t, bool distributedEvaluation) const;
+  CurveAt SelectCurve(float t, bool distributedEvaluation) const {
+    const int32_t n = CurveCount();
+    const CurveAt lastEnd{ControlPointCount() - 4, 1.0f};
+    if (t >= 1.0f) return lastEnd;
+    // Shares computed for another curve count (or never) cannot remap; the plain parameter still can.
+    if (distributedEvaluation && HasDistributionFor(n)) t = RemapByLength(t);
+    t = ClampParameter(t);
+    const float s = t * static_cast<float>(n);
+    const int32_t i = static_cast<int32_t>(s);
+    if (i >= n) return lastEnd;
+    return {3 * i, s - static_cast<float>(i)};
+  }
+  // Clamps to [0, 1] and sends NaN (a zero length divided by itself upstream) to the start.
+  static float ClampParameter(float t) {
+    if (!(t >= 0.0f)) return 0.0f;
+    return t > 1.0f ? 1.0f : t;
+  }
   float RemapByLength(float t) const;
+  engine::Vec3 ToWorld(engine::Vec3 local) const;
+  float LengthBetween(float startNormalizedT, float endNormalizedT, float accuracy) const;
   bool HasDistributionFor(int32_t curveCount) const;
   // Stores a local-space point, dragging an anchor's handles and enforcing its mode.
   void SetLocalControlPoint(int32_t index, engine::Vec3 point);

@@ -2,9 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <random>
 #include <vector>
 
 #include "engine/core/SceneObject.hpp"
@@ -206,6 +209,70 @@ TEST_F(SplineTest, GetPointFollowsTheDistributedSwitch) {
   EXPECT_TRUE(VecNear(plain.GetPoint(0.625f), {2.5f, 0, 0}, 2e-5f));
   EXPECT_EQ(plain.GetPoint(1.0f), Vec3(4, 0, 0));
   EXPECT_EQ(plain.GetPoint(-3.0f), Vec3(0, 0, 0));
+}
+
+// The evaluation rule written out step by step, with nothing kept between calls:
+// the spline's own evaluation must give these bits, whatever it keeps or inlines.
+Vec3 PlainRulePoint(const std::vector<Vec3>& p, const std::vector<float>& share, float t, bool distributed) {
+  const int n = (static_cast<int>(p.size()) - 1) / 3;
+  if (n < 1) return {};
+  std::size_t first = p.size() - 4;
+  float local = 1.0f;
+  if (!(t >= 1.0f)) {
+    if (distributed && share.size() == static_cast<std::size_t>(n)) {
+      const float perCurve = 1.0f / static_cast<float>(n);
+      auto part = [](float a, float b) { return b > 0.0f ? a / b : 0.0f; };
+      if (t <= share[0]) {
+        t = perCurve * part(t, share[0]);
+      } else {
+        float prev = share[0];
+        int k = 1;
+        while (k < n - 1 && prev + share[static_cast<std::size_t>(k)] < t) prev += share[static_cast<std::size_t>(k++)];
+        t = perCurve * static_cast<float>(k) + perCurve * part(t - prev, share[static_cast<std::size_t>(k)]);
+      }
+    }
+    t = t >= 0.0f ? std::min(t, 1.0f) : 0.0f;
+    const float s = t * static_cast<float>(n);
+    const int i = static_cast<int>(s);
+    if (i < n) {
+      first = 3 * static_cast<std::size_t>(i);
+      local = s - static_cast<float>(i);
+    }
+  }
+  const float c = std::clamp(local, 0.0f, 1.0f);
+  const float u = 1.0f - c;
+  return u * u * u * p[first] + 3.0f * u * u * c * p[first + 1] + 3.0f * u * c * c * p[first + 2] +
+         c * c * c * p[first + 3];
+}
+
+bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
+
+TEST_F(SplineTest, EvaluationGivesTheBitsOfThePlainRule) {
+  std::mt19937 random(7);
+  std::uniform_real_distribution<float> coordinate(-20.0f, 20.0f);
+  std::uniform_real_distribution<float> parameter(-0.1f, 1.1f);
+  for (int curves : {1, 2, 3, 5, 9}) {
+    std::vector<Vec3> points;
+    for (int i = 0; i < 3 * curves + 1; ++i) points.push_back({coordinate(random), coordinate(random), coordinate(random)});
+    Spline& spline = MakeSpline(points);
+    // The ends, each curve's seam and the floats either side of it, then many in between.
+    std::vector<float> ts{0.0f, -0.0f, 1.0f, -1.0f, 2.0f, std::nextafter(1.0f, 0.0f),
+                          std::numeric_limits<float>::quiet_NaN(), std::numeric_limits<float>::infinity()};
+    for (int k = 1; k < curves; ++k) {
+      const float seam = static_cast<float>(k) / static_cast<float>(curves);
+      ts.insert(ts.end(), {seam, std::nextafter(seam, 0.0f), std::nextafter(seam, 1.0f)});
+    }
+    float shareSum = 0.0f;
+    for (float share : spline.SegmentDistribution()) ts.push_back(shareSum += share);
+    for (int i = 0; i < 2000; ++i) ts.push_back(parameter(random));
+    for (float t : ts) {
+      for (bool distributed : {false, true})
+        ASSERT_TRUE(SameBits(spline.GetPointInternal(t, distributed),
+                             PlainRulePoint(points, spline.SegmentDistribution(), t, distributed)))
+            << curves << " curves, t " << t << (distributed ? ", distributed" : "");
+      ASSERT_TRUE(SameBits(spline.GetPoint(t), PlainRulePoint(points, spline.SegmentDistribution(), t, false)));
+    }
+  }
 }
 
 TEST_F(SplineTest, ZeroLengthSplineGetsEqualSharesAndFinitePoints) {
