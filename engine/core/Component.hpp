@@ -1,6 +1,8 @@
 #pragma once
 // A component lives on one scene object and lists its serialized fields in Reflect.
 #include <string>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/Object.hpp"
@@ -41,5 +43,20 @@ class Component : public Object {
   bool destroyed_ = false;
   bool destroyQueued_ = false;
 };
+
+// The component as a T, or null, as dynamic_cast would answer. When T and the
+// component's own class both declare their engine types, the type tree answers it
+// (a few pointer compares, where RTTI compares type names as strings); a class that
+// did not declare its own type, or a T that is not an engine type, goes to RTTI.
+template <class T>
+T* ComponentAs(Component* component) {
+  if constexpr (std::is_base_of_v<Component, T> && requires { T::StaticType(); }) {
+    const TypeInfo& wanted = T::StaticType();
+    const TypeInfo& type = component->GetType();
+    if (wanted.cppType() == &typeid(T) && type.cppType() == &typeid(*component))
+      return type.IsA(wanted) ? static_cast<T*>(component) : nullptr;
+  }
+  return dynamic_cast<T*>(component);
+}
 
 }  // namespace engine

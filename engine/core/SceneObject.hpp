@@ -64,18 +64,18 @@ class SceneObject : public Object {
 
   template <class T>
   T* GetComponent() const {
-    if (auto* t = dynamic_cast<T*>(transform_.get())) return t;
+    if (auto* t = ComponentAs<T>(transform_.get())) return t;
     for (const auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        if (auto* t = ComponentAs<T>(c.get())) return t;
     return nullptr;
   }
   template <class T>
   void GetComponents(std::vector<T*>& out) const {
-    if (auto* t = dynamic_cast<T*>(transform_.get())) out.push_back(t);
+    if (auto* t = ComponentAs<T>(transform_.get())) out.push_back(t);
     for (const auto& c : components_)
       if (!c->IsDestroyed())
-        if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        if (auto* t = ComponentAs<T>(c.get())) out.push_back(t);
   }
   // Depth-first in hierarchy order, starting with this object.
   template <class T>

@@ -10,12 +10,6 @@ TypeInfo::TypeInfo(std::string name, const TypeInfo* base, Factory factory, uint
                    const std::type_info* cppType)
     : name_(std::move(name)), base_(base), factory_(factory), frameHooks_(frameHooks), cppType_(cppType) {}
 
-bool TypeInfo::IsA(const TypeInfo& other) const {
-  for (const TypeInfo* t = this; t; t = t->base_)
-    if (t == &other) return true;
-  return false;
-}
-
 namespace {
 // Collects only the method list of a type.
 class MethodGatherer final : public ReflectVisitor {

@@ -60,7 +60,11 @@ class TypeInfo {
   const TypeInfo* Base() const { return base_; }
   bool IsCreatable() const { return factory_ != nullptr; }
   std::unique_ptr<Object> Create() const { return factory_ ? factory_() : nullptr; }
-  bool IsA(const TypeInfo& other) const;
+  bool IsA(const TypeInfo& other) const {
+    for (const TypeInfo* t = this; t; t = t->base_)
+      if (t == &other) return true;
+    return false;
+  }
 
   // The methods this type lists for content to call (button clicks, animation
   // events), gathered once from a fresh instance's reflection.
