@@ -33,6 +33,13 @@ struct AnimatedProperty {
   Component* (*find)(SceneObject& object) = nullptr;
   std::function<void(const Component& carrier, float* out)> read;
   std::function<void(Component& carrier, const float* in)> write;
+  // Optional, for properties animators write every frame: a plain function used
+  // instead of `write`. With `convert` set it takes the converted value: animators
+  // convert once per distinct value (the transform's Euler angles become a
+  // rotation), so a pose that holds still costs no trigonometry. `convert` must
+  // depend on its input only; both together must do exactly what `write` does.
+  void (*writeDirect)(Component& carrier, const float* in) = nullptr;
+  void (*convert)(const float* in, float* out) = nullptr;
 };
 
 class AnimatedProperties {

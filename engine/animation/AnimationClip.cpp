@@ -48,6 +48,14 @@ bool ValidateEvent(const ClipEventData& event, float length, std::string* error)
   return true;
 }
 
+// One key's value (a track's width is 1 to 4): plain moves, no memmove call.
+void CopyKey(const float* from, int32_t width, float* out) {
+  out[0] = from[0];
+  if (width > 1) out[1] = from[1];
+  if (width > 2) out[2] = from[2];
+  if (width > 3) out[3] = from[3];
+}
+
 // Interpolation of one key segment; rotations take the shorter arc.
 void Interpolate(const float* a, const float* b, int32_t width, float f, bool rotation, float* out) {
   float sign = 1;
@@ -165,12 +173,24 @@ float AnimationClip::LocalTime(double stateTime) const {
   return static_cast<float>(std::clamp(stateTime, 0.0, length));
 }
 
+float AnimationClip::LocalTime(double stateTime, double& loops) const {
+  if (loop_ && length_ > 0 && stateTime >= 0) {
+    const double length = length_;
+    // stateTime - loops * length is exact whenever it lies in [0, length) (both are
+    // doubles and loops is whole), so one fused step gives fmod's value there.
+    const double t = std::fma(-loops, length, stateTime);
+    if (t >= 0 && t < length) return static_cast<float>(t);
+    loops = std::floor(stateTime / length);
+  }
+  return LocalTime(stateTime);
+}
+
 void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, float* out) const {
   const Track& track = tracks_[index];
   const int32_t w = track.width;
   const float* values = track.values.data();
   const std::size_t keys = track.times.size();
-  auto copyKey = [&](std::size_t k) { std::copy(values + k * w, values + (k + 1) * w, out); };
+  auto copyKey = [&](std::size_t k) { CopyKey(values + k * w, w, out); };
   if (localTime <= track.times.front()) return copyKey(0);
   if (localTime >= track.times.back()) return copyKey(keys - 1);
   // First key after the time; the segment runs from the key before it.

@@ -128,6 +128,10 @@ class AnimationClip : public Asset {
   // Clip time shown at `stateTime` seconds since the start: wrapped when looping,
   // held at the ends otherwise.
   float LocalTime(double stateTime) const;
+  // The same, for a caller whose time moves on a little each step: `loops` keeps
+  // the number of whole loops passed at the last call, which usually still holds,
+  // so the wrap needs no division (the result is the same).
+  float LocalTime(double stateTime, double& loops) const;
   // Value of a track at a clip time; `out` takes the track's width in floats.
   void Sample(std::size_t track, float localTime, bool rotation, float* out) const;
 

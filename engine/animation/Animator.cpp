@@ -315,11 +315,11 @@ void Animator::WritePose() {
   const auto& defs = m_controller->layers();
   bindings_.BeginPose();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
-    const LayerPlayback& p = layers_[i];
+    LayerPlayback& p = layers_[i];
     if (p.state < 0) continue;
     const ControllerState& s = defs[i].states[static_cast<std::size_t>(p.state)];
     if (!s.motion) continue;
-    bindings_.ApplyClip(p.clipSlot, s.motion->LocalTime(p.time), i == 0 ? 1.0f : p.weight);
+    bindings_.ApplyClip(p.clipSlot, s.motion->LocalTime(p.time, p.loops), i == 0 ? 1.0f : p.weight);
   }
   bindings_.WritePose();
 }
@@ -334,11 +334,14 @@ bool Animator::StepAborted() const {
 void Animator::FireEvents() {
   stepGeneration_ = generation_;
   activeAtStepStart_ = sceneObject()->activeInHierarchy();
-  // Holds the controller (and so its clips) while handlers run.
-  const AssetRef<AnimatorController> hold = m_controller;
+  // Holds the controller (and so its clips) while handlers run; taken only when a
+  // clip has events, as most do not.
+  AssetRef<AnimatorController> hold;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     for (int32_t w = 0; w < layers_[i].windowCount; ++w) {
       const EventWindow window = layers_[i].windows[w];
+      if (window.clip->events().empty()) continue;
+      if (!hold) hold = m_controller;
       const bool finished = window.clip->ForEachEventBetween(
           window.from, window.to, window.includeFrom,
           [this, clip = window.clip](const AnimationClip::Event& e) { return Deliver(*clip, e); });

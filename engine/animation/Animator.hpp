@@ -118,6 +118,7 @@ class Animator : public Behaviour {
   struct LayerPlayback {
     int32_t state = -1;
     double time = 0;  // seconds into the state, from its start (may pass the length)
+    double loops = 0;  // whole loops of its clip at the last pose, to wrap the time quickly
     bool startDue = false;
     int32_t clipSlot = -1;
     float weight = 1;

@@ -1,11 +1,21 @@
 #include "engine/animation/AnimatorBindings.hpp"
 
 #include <algorithm>
+#include <cstring>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
+
+namespace {
+constexpr int32_t kWidth = AnimatedProperties::kMaxWidth;
+// Values are kept kMaxWidth wide, the floats past a property's width at 0, so
+// whole copies and compares are a couple of moves instead of library calls.
+void CopyValue(const float* from, float* to) {
+  for (int32_t i = 0; i < kWidth; ++i) to[i] = from[i];
+}
+}  // namespace
 
 void AnimatorBindings::Clear() {
   keys_.clear();
@@ -68,7 +78,7 @@ int32_t AnimatorBindings::ClipSlot(const AnimationClip* clip) const {
 
 void AnimatorBindings::BeginPose() {
   for (Binding& b : bindings_) {
-    std::copy(std::begin(b.rest), std::end(b.rest), b.value);
+    CopyValue(b.rest, b.value);
     b.animated = false;
   }
 }
@@ -76,15 +86,15 @@ void AnimatorBindings::BeginPose() {
 void AnimatorBindings::ApplyClip(int32_t slot, float localTime, float weight) {
   if (slot < 0 || weight <= 0) return;
   const ClipMap& map = clips_[static_cast<std::size_t>(slot)];
-  float sampled[AnimatedProperties::kMaxWidth];
   for (std::size_t t = 0; t < map.trackBinding.size(); ++t) {
     const int32_t index = map.trackBinding[t];
     if (index < 0) continue;
     Binding& b = bindings_[static_cast<std::size_t>(index)];
     const int32_t width = b.property->width;
+    float sampled[kWidth] = {};
     map.clip->Sample(t, localTime, b.property->rotation, sampled);
     if (weight >= 1) {
-      std::copy(sampled, sampled + width, b.value);
+      CopyValue(sampled, b.value);
     } else {
       // Quaternions blend along the shorter arc; the write normalises.
       float sign = 1;
@@ -103,10 +113,24 @@ void AnimatorBindings::WritePose() {
   for (Binding& b : bindings_) {
     if (!b.property) continue;
     if (b.animated || b.wasAnimated) {
-      if (Component* carrier = b.carrier.get()) b.property->write(*carrier, b.animated ? b.value : b.rest);
+      if (Component* carrier = b.carrier.get()) Write(b, *carrier, b.animated ? b.value : b.rest);
     }
     b.wasAnimated = b.animated;
   }
+}
+
+void AnimatorBindings::Write(Binding& b, Component& carrier, const float* value) {
+  const AnimatedProperty& p = *b.property;
+  if (!p.writeDirect) return p.write(carrier, value);
+  if (!p.convert) return p.writeDirect(carrier, value);
+  // Bit for bit (whole values: the floats past the width are always 0), so the
+  // conversion's result is the one it would give now.
+  if (!b.converted || std::memcmp(b.convertedFrom, value, sizeof b.convertedFrom) != 0) {
+    CopyValue(value, b.convertedFrom);
+    p.convert(value, b.convertedTo);
+    b.converted = true;
+  }
+  p.writeDirect(carrier, b.convertedTo);
 }
 
 }  // namespace engine

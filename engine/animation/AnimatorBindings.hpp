@@ -38,12 +38,17 @@ class AnimatorBindings {
     float value[AnimatedProperties::kMaxWidth] = {};
     bool animated = false;
     bool wasAnimated = false;
+    // The last value converted for the property's writeDirect, and what it gave.
+    bool converted = false;
+    float convertedFrom[AnimatedProperties::kMaxWidth] = {};
+    float convertedTo[AnimatedProperties::kMaxWidth] = {};
   };
   struct ClipMap {
     const AnimationClip* clip = nullptr;
     std::vector<int32_t> trackBinding;  // binding per track, -1 when its target is missing
   };
 
+  static void Write(Binding& b, Component& carrier, const float* value);
   int32_t BindTrack(SceneObject& root, const AnimationClip::Track& track);
   void AddClip(SceneObject& root, const AnimationClip& clip);
 

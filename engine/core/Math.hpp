@@ -125,8 +125,10 @@ struct Quat {
   static Quat AngleAxis(float degrees, Vec3 axis) {
     Vec3 n = axis.Normalized();
     float h = degrees * kDeg2Rad * 0.5f;
-    float s = std::sin(h);
-    return {n.x * s, n.y * s, n.z * s, std::cos(h)};
+    // sin(±0) is ±0 and cos(±0) is 1: Euler angles are mostly zero on two axes.
+    float s = h == 0 ? h : std::sin(h);
+    float c = h == 0 ? 1.0f : std::cos(h);
+    return {n.x * s, n.y * s, n.z * s, c};
   }
   // Rotation about Z, then X, then Y (the usual editor convention).
   static Quat Euler(float xDeg, float yDeg, float zDeg) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 
 #include "engine/animation/AnimationClip.hpp"
 #include "engine/core/Log.hpp"
@@ -50,6 +51,22 @@ TEST(ClipTime, LoopingWrapsAndHeldClampsAndEmptyStaysAtZero) {
   EXPECT_FLOAT_EQ(held->LocalTime(-1), 0.0f);
   auto empty = AnimationClip::Make(0, true);
   EXPECT_FLOAT_EQ(empty->LocalTime(3), 0.0f);
+}
+
+TEST(ClipTime, KeptLoopCountGivesTheSameTimeBitForBit) {
+  // Odd lengths and steps, a jump back and one far ahead: the kept count is a hint
+  // that must never change the result.
+  for (float length : {1.2f, 0.3f, 1.0f / 3.0f, 7.25f}) {
+    auto clip = AnimationClip::Make(length, true);
+    double loops = 0;
+    double time = 0;
+    for (int step = 0; step < 5000; ++step) {
+      time += step == 2000 ? -3.0 : step == 4000 ? 1e6 : 1.0 / 60.0 * 1.7;
+      const float kept = clip->LocalTime(time, loops);
+      const float fresh = clip->LocalTime(time);
+      ASSERT_EQ(std::memcmp(&kept, &fresh, sizeof kept), 0) << "length " << length << " time " << time;
+    }
+  }
 }
 
 std::string EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom) {

@@ -3,6 +3,8 @@
 // and properties that other modules' components register.
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 #include "engine/animation/AnimatedProperty.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
@@ -96,6 +98,47 @@ TEST(AnimatorPose, EulerTrackTurnsAFullCircle) {
   ExpectNear(c.arm->transform()->forward(), {1, 0, 0}, "a quarter turn");
   c.Frames(15);
   ExpectNear(c.arm->transform()->forward(), {0, 0, -1}, "half a turn, not back to the start");
+}
+
+TEST(AnimatorPose, HeldEulerPoseIsWrittenAgainAfterCodeTurnedTheObject) {
+  // The angles do not change from frame to frame, so the rotation is converted
+  // once; a turn made by other code in between must still be overwritten.
+  auto clip = AnimationClip::Make(1, true);
+  clip->AddTrack("Arm", "localEulerAngles", {{0, {0, 90, 0}}});
+  Character c(OneState(clip));
+  c.Frames(2);
+  const Quat held = c.arm->transform()->localRotation();
+  c.arm->transform()->SetLocalRotation(Quat::Euler(10, 0, 0));
+  c.Frames(1);
+  const Quat now = c.arm->transform()->localRotation();
+  EXPECT_EQ(std::memcmp(&held, &now, sizeof held), 0);
+}
+
+bool SameBits(const Transform& a, const Transform& b) {
+  const Vec3 pa = a.localPosition(), pb = b.localPosition(), sa = a.localScale(), sb = b.localScale();
+  const Quat ra = a.localRotation(), rb = b.localRotation();
+  return std::memcmp(&pa, &pb, sizeof pa) == 0 && std::memcmp(&ra, &rb, sizeof ra) == 0 &&
+         std::memcmp(&sa, &sb, sizeof sa) == 0;
+}
+
+TEST(AnimatorPose, TransformPropertiesPlainWritersMatchTheirWriteBitForBit) {
+  testing_support::TestWorld world;
+  const float values[][4] = {{0, 0, 0, 1},  {-0.0f, 0, -0.0f, 1}, {26, 0, 0, 1},       {0, -10, 0, 1},
+                             {0, 0, 90, 1}, {4, -6, 359.5f, 1},   {1e-30f, 720, -45, 1}, {0.5f, 0.5f, 0.5f, 0.5f}};
+  for (const char* name : {"localPosition", "localEulerAngles", "localRotation", "localScale"}) {
+    for (const auto& v : values) {
+      SceneObject* a = SceneObject::Create("A");
+      SceneObject* b = SceneObject::Create("B");
+      Component* carrier = nullptr;
+      const AnimatedProperty* p = AnimatedProperties::Resolve(name, *a, carrier);
+      ASSERT_TRUE(p && p->writeDirect) << name;
+      p->write(*a->transform(), v);
+      float converted[AnimatedProperties::kMaxWidth] = {};
+      if (p->convert) p->convert(v, converted);
+      p->writeDirect(*b->transform(), p->convert ? converted : v);
+      EXPECT_TRUE(SameBits(*a->transform(), *b->transform())) << name << " " << v[0] << " " << v[1] << " " << v[2];
+    }
+  }
 }
 
 TEST(AnimatorPose, QuaternionTrackTakesTheShorterArc) {
