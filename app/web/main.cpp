@@ -4,14 +4,15 @@
 #include <emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <iterator>
 #include <string>
 
+#include "app/web/PageProbe.hpp"
 #include "app/web/WebGame.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Screen.hpp"
-#include "engine/ui/RectTransform.hpp"
 #include "engine/core/SceneObject.hpp"
 #include "engine/ui/Text.hpp"
 #include "src/game/hud/buttons/UpgradeButton.hpp"
@@ -42,6 +43,20 @@ EM_JS(void, hospital_report_ready, (int ok, const char* error), {
 EM_JS(void, hospital_publish_text, (const char* text), {
   Module.hospitalText = text ? UTF8ToString(text) : null;
 });
+
+// The test hook's question for hospital_element (Module.hospitalQuery), as a
+// string the caller frees, and the answer it reads back (Module.hospitalAnswer).
+EM_JS(char*, hospital_element_query, (), {
+  const query = String(Module.hospitalQuery || "");
+  const size = lengthBytesUTF8(query) + 1;
+  const out = _malloc(size);
+  stringToUTF8(query, out, size);
+  return out;
+});
+
+EM_JS(void, hospital_element_answer, (int found, int active, float x, float y, const char* text), {
+  Module.hospitalAnswer = found ? { active: active !== 0, x: x, y: y, text: UTF8ToString(text) } : null;
+});
 // clang-format on
 
 void ApplyMetrics(const float* m) {
@@ -53,13 +68,7 @@ void RunFrame() { Game().Frame(emscripten_get_now()); }
 // The centre of a UI object in CSS pixels from the canvas' top-left corner, where
 // a finger would press it; false when it has no rectangle.
 bool CssCentre(engine::SceneObject& object, engine::Vec2& css) {
-  auto* rect = object.GetComponent<engine::RectTransform>();
-  if (!rect) return false;
-  const auto corners = rect->GetScreenCorners();
-  const engine::PageMetrics& page = Game().touches().metrics();
-  const float x = (corners[0].x + corners[2].x) / 2, y = (corners[0].y + corners[2].y) / 2;
-  css = engine::Vec2{x / page.pixelRatio, (static_cast<float>(page.PixelHeight()) - y) / page.pixelRatio};
-  return true;
+  return web::CssCentre(object, Game().touches().metrics(), css);
 }
 
 // The upgrade button of `type`, where a finger would press it.
@@ -195,6 +204,26 @@ EMSCRIPTEN_KEEPALIVE void hospital_settings_text(int which) {
   engine::Text* text = object ? object->GetComponent<engine::Text>() : nullptr;
   hospital_publish_text(text ? text->text().c_str() : nullptr);
 }
+
+// An element of the user interface (web/PageProbe.hpp has the query's form):
+// whether it is shown, its centre in CSS pixels (NaN without a rectangle) and its
+// label's text, or null when there is no such element.
+EMSCRIPTEN_KEEPALIVE void hospital_element() {
+  char* query = hospital_element_query();
+  engine::SceneObject* element = Game().started() ? web::FindElement(Game().world(), query) : nullptr;
+  std::free(query);
+  if (!element) {
+    hospital_element_answer(0, 0, 0, 0, "");
+    return;
+  }
+  engine::Vec2 css{__builtin_nanf(""), __builtin_nanf("")};
+  CssCentre(*element, css);
+  const engine::Text* label = element->GetComponent<engine::Text>();
+  if (!label) label = element->GetComponentInChildren<engine::Text>();
+  hospital_element_answer(1, element->activeInHierarchy() ? 1 : 0, css.x, css.y, label ? label->text().c_str() : "");
+}
+
+EMSCRIPTEN_KEEPALIVE float hospital_music_gain() { return Game().started() ? web::MusicGain(Game().world()) : -1.0f; }
 
 }  // extern "C"
 
