@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the browser version of the game with Debian's emscripten into
 # build/web/site: index.html, hospital_web.js, hospital_web.wasm and
-# hospital_web.data (the content), servable by any static web server.
+# hospital_web.data (the content), the icons, the web app manifest and the
+# service worker sw.js, servable by any static web server.
 #   scripts/build-web.sh            build (configures on the first run)
 #   HOSPITAL_WEB_BUILD=DIR ...      build somewhere else than build/web
 #   HOSPITAL_WEB_OPT=-Os ...        optimise for size instead of speed (-O3: -Os
@@ -83,8 +84,13 @@ mkdir -p "$site"
 cp "$cmake_dir/app/web/hospital_web.html" "$site/index.html"
 cp "$cmake_dir/app/web/hospital_web.js" "$cmake_dir/app/web/hospital_web.wasm" \
    "$cmake_dir/app/web/hospital_web.data" "$site/"
-# The page's icons (tools/icons/make_icons.py draws them into web/icons).
-cp "$root/web/icons/icon-32.png" "$root/web/icons/icon-180.png" "$site/"
+# The page's icons (tools/icons/make_icons.py draws them into web/icons) and the
+# web app manifest that lets a phone put the game on its home screen.
+cp "$root/web/icons/"icon-{32,180,192,512}.png "$root/web/icons/"icon-maskable-{192,512}.png \
+   "$root/web/manifest.webmanifest" "$site/"
+# The build's id into the page, and the service worker that keeps this build for
+# visits without the network (web/sw.js).
+build_id=$(python3 "$root/tools/web/stamp_site.py" "$site" --worker "$root/web/sw.js")
 
 total=0
 for f in "$site"/*; do
@@ -92,4 +98,4 @@ for f in "$site"/*; do
   total=$((total + size))
   printf 'build-web: %-22s %9d bytes, %9d gzipped\n' "$(basename "$f")" "$(stat -c %s "$f")" "$size"
 done
-printf 'build-web: download %d bytes gzipped; built in %ds into %s\n' "$total" $((SECONDS - started)) "$site"
+printf 'build-web: download %d bytes gzipped; build %s; built in %ds into %s\n' "$total" "$build_id" $((SECONDS - started)) "$site"

@@ -14,6 +14,7 @@ const TYPES = {
   ".data": "application/octet-stream",
   ".png": "image/png",
   ".json": "application/json",
+  ".webmanifest": "application/manifest+json",
 };
 
 export const defaultSite = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../build/web/site");
@@ -49,7 +50,12 @@ export function startServer(root = defaultSite, { host = "127.0.0.1", port = 0 }
       const address = server.address();
       resolve({
         url: `http://${host}:${address.port}/`,
-        close: () => new Promise((done) => server.close(done)),
+        // Kept-alive connections too: a closed server refuses every request at once.
+        close: () =>
+          new Promise((done) => {
+            server.close(done);
+            server.closeAllConnections();
+          }),
       });
     });
   });
