@@ -94,7 +94,32 @@ test("the page names a manifest that installs the game in a window of its own, w
   assert.deepEqual(sizes("maskable"), ["192x192", "512x512"]);
 });
 
-test("a second visit with the server stopped starts the game; a new build served later replaces it on the next visit", async () => {
+// Chromium's own update check of a page opened offline takes a minute to fail, and
+// holds back every later worker until then: each test ends with its offline visit.
+test("a second visit with the server stopped still starts the game", async () => {
+  await withSiteCopy(async (copy) => {
+    const server = await startServer(copy);
+    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    try {
+      const problems = [];
+      let { page, build } = await visit(context, server.url, problems);
+      assert.match(build, /^[0-9a-f]{16}$/, "the page knows its build");
+      await keptFor(page, build);
+      await page.close();
+
+      await server.close();
+      const offline = await visit(context, server.url, problems);
+      assert.equal(offline.build, build, "the kept build");
+      assert.equal(await offline.page.evaluate(() => window.hospitalTest.logErrors()), 0);
+      assert.deepEqual(problems, []);
+    } finally {
+      await context.close();
+      await server.close();
+    }
+  });
+});
+
+test("a new build served later is played on the next visit, and replaces the kept one", async () => {
   await withSiteCopy(async (copy) => {
     let server = await startServer(copy);
     const port = Number(new URL(server.url).port);
@@ -102,17 +127,11 @@ test("a second visit with the server stopped starts the game; a new build served
     try {
       const problems = [];
       let { page, build: first } = await visit(context, server.url, problems);
-      assert.match(first, /^[0-9a-f]{16}$/, "the page knows its build");
       await keptFor(page, first);
       await page.close();
 
+      // A new build: another page, stamped again, served from the same address.
       await server.close();
-      ({ page } = await visit(context, server.url, problems));
-      assert.equal(await page.evaluate(() => window.hospitalTest.build), first, "offline: the kept build");
-      assert.equal(await page.evaluate(() => window.hospitalTest.logErrors()), 0);
-      await page.close();
-
-      // A new build: another page, stamped again.
       const index = path.join(copy, "index.html");
       writeFileSync(index, readFileSync(index, "utf8").replace("</body>", "<!-- the next build -->\n</body>"));
       const second = execFileSync("python3", [path.join(root, "tools/web/stamp_site.py"), copy], { encoding: "utf8" }).trim();
@@ -120,14 +139,14 @@ test("a second visit with the server stopped starts the game; a new build served
       server = await startServer(copy, { port });
       let build;
       ({ page, build } = await visit(context, server.url, problems));
-      assert.equal(build, second, "online, the next visit plays the new build");
+      assert.equal(build, second, "the next visit plays the new build");
       for (const file of await engineRequests(page)) assert.ok(file.endsWith(`?v=${second}`), `${file} of the new build`);
       await keptFor(page, second);
       await page.close();
 
       await server.close();
-      ({ page, build } = await visit(context, server.url, problems));
-      assert.equal(build, second, "offline again: the new build was kept, the old one is gone");
+      ({ build } = await visit(context, server.url, problems));
+      assert.equal(build, second, "with the server stopped: the new build, kept instead of the old one");
       assert.deepEqual(problems, []);
     } finally {
       await context.close();
