@@ -8,7 +8,7 @@ WHITE, DARK, PANEL = "#FFFFFF", "#1B2430", "#2E3B4E"
 GOLD, GREEN, RED, GREY = "#FFC93C", "#4CC36A", "#E5533D", "#4A5264D9"
 # Buttons that can be pressed: a bright face standing on a darker lip.
 FACE, LIP = "#3F7EEA", "#24498F"
-GREEN_LIP = "#2A7A40"
+GREEN_LIP, RED_LIP = "#2A7A40", "#9A3325"
 SOFT_SHADOW = "#0000004D"
 
 
@@ -340,14 +340,25 @@ def level_up_pop_up():
         transform=stretch())
 
 
+def shade(colour):
+    """The dim behind a pop-up: far past the pop-up's own rect, so that a pop-up scaled
+    down to fit a small screen still dims all of it."""
+    return obj("Shade", [image(color=colour)], transform=rect((0, 0), (1, 1), (0, 0), (8000, 8000)))
+
+
+def pop_up_fit():
+    return comp("PLCore.UI.PopUpFit", m_panel=ref("panel"))
+
+
 def closing_pop_up(name, type_name, title, body, close_method):
     # Only the close control catches the pointer, so taps elsewhere still reach the touch area.
     fields = {"m_bodyText": ref("body")} if type_name == "PLCore.UI.PopUpInfo" else {}
     return obj(name, [
         animator("animator", "Animations/UI/PopUp"),
         ui_animator("anim", ["Intro", "Outro"], "animator"),
-        comp(type_name, "popUp", **fields)],
-        [obj("Shade", [image(color="#00000077")], transform=stretch()),
+        comp(type_name, "popUp", **fields),
+        pop_up_fit()],
+        [shade("#00000077"),
          obj("Panel", [image(color=PANEL, **rounded(60, 30))],
              # Narrow enough for a phone held upright; a long title takes two lines.
              [label("Title", "title", title, rect((0, 1), (1, 1), (0, -30), (-60, 180), (0.5, 1)), size=70, bold=True, color=GOLD),
@@ -355,7 +366,7 @@ def closing_pop_up(name, type_name, title, body, close_method):
               obj("Close", [image("closeImage", GREEN, hit=True, **raised(50, GREEN_LIP)), button("closeButton", "popUp", close_method)],
                   [label("Text", "closeText", "OK", stretch(), size=56, bold=True)],
                   transform=rect((0.5, 0), pos=(0, 40), size=(320, 120), pivot=(0.5, 0)))],
-             transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 740)))],
+             ident="panel", transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 740)))],
         transform=stretch())
 
 
@@ -364,18 +375,20 @@ def away_pop_up():
     return obj("AwayPopUp", [
         animator("animator", "Animations/UI/PopUp"),
         ui_animator("anim", ["Intro", "Outro"], "animator"),
-        comp("AwayPopUp", "popUp", m_timeText=ref("awayTime"), m_amountText=ref("awayAmount"), m_countSeconds=1.5)],
-        [obj("Shade", [image(color="#00000055")], transform=stretch()),
-         obj("Panel", [image(color=PANEL)],
+        comp("AwayPopUp", "popUp", m_timeText=ref("awayTime"), m_amountText=ref("awayAmount"), m_countSeconds=1.5),
+        pop_up_fit()],
+        [shade("#00000055"),
+         obj("Panel", [image(color=PANEL, **rounded(60, 30))],
              [label("Title", "title", "While you were away", rect((0, 1), (1, 1), (0, -30), (-60, 110), (0.5, 1)),
-                    size=66, bold=True, color=GOLD),
+                    size=60, bold=True, color=GOLD),
               label("Time", "awayTime", "", rect((0, 1), (1, 1), (0, -150), (-60, 80), (0.5, 1)), size=40),
               label("Amount", "awayAmount", "+ $0", rect((0, 0.5), (1, 0.5), (0, 10), (-80, 130)), size=96,
                     bold=True, color=GOLD),
-              obj("Collect", [image("collectImage", GREEN, hit=True), button("collectButton", "popUp", "Collect")],
+              obj("Collect", [image("collectImage", GREEN, hit=True, **raised(50, GREEN_LIP)), button("collectButton", "popUp", "Collect")],
                   [label("Text", "collectText", "Collect", stretch(), size=56, bold=True)],
                   transform=rect((0.5, 0), pos=(0, 40), size=(360, 120), pivot=(0.5, 0)))],
-             transform=rect((0.5, 0.5), pos=(0, 120), size=(860, 600)))],
+             # Narrow enough for a phone 390 dips wide held upright (780 canvas units).
+             ident="panel", transform=rect((0.5, 0.5), pos=(0, 120), size=(740, 600)))],
         transform=stretch())
 
 
@@ -389,21 +402,21 @@ def settings_row(name, key, y, method):
     return obj(name + " Row", [], [
         label("Name", key + "Name", name, rect((0, 0.5), pos=(40, 0), size=(420, SETTINGS_ROW), pivot=(0, 0.5)), size=50,
               align=MIDDLE_LEFT),
-        obj("Switch", [image(key + "SwitchImage", DARK, hit=True), button(key + "Switch", "popUp", method)],
+        obj("Switch", [image(key + "SwitchImage", DARK, hit=True, **rounded(40)), button(key + "Switch", "popUp", method)],
             [label("State", key + "State", "On", stretch(), size=48, bold=True, color=GOLD)],
             transform=rect((1, 0.5), pos=(-40, 0), size=(220, SETTINGS_ROW), pivot=(1, 0.5)))],
         transform=rect((0, 1), (1, 1), (0, y), (0, SETTINGS_ROW), (0.5, 1)))
 
 
-def wide_button(name, key, method, y, colour, text):
-    return obj(name, [image(key + "Image", colour, hit=True), button(key + "Button", "popUp", method)],
+def wide_button(name, key, method, y, colour, text, lip=LIP):
+    return obj(name, [image(key + "Image", colour, hit=True, **raised(40, lip)), button(key + "Button", "popUp", method)],
                [label("Text", key + "Text", text, stretch(), size=48, bold=True)],
                ident=key, transform=rect((0.5, 1), pos=(0, y), size=(640, 100), pivot=(0.5, 1)))
 
 
-def half_button(name, key, method, side, y, colour, text):
+def half_button(name, key, method, side, y, colour, text, lip=LIP):
     """One of two buttons side by side (`side` -1 left, 1 right)."""
-    return obj(name, [image(key + "Image", colour, hit=True), button(key + "Button", "popUp", method)],
+    return obj(name, [image(key + "Image", colour, hit=True, **raised(40, lip)), button(key + "Button", "popUp", method)],
                [label("Text", key + "Text", text, stretch(), size=40, bold=True)],
                ident=key, transform=rect((0.5, 1), pos=(side * 172, y), size=(330, 100), pivot=(0.5, 1)))
 
@@ -411,23 +424,23 @@ def half_button(name, key, method, side, y, colour, text):
 def settings_pop_up():
     # The whole screen behind the panel is shaded but does not catch the pointer: taps
     # outside still reach the touch area, as with every pop-up of the game.
-    confirm = obj("Confirm New Game", [image("confirmImage", DARK + "F2", hit=True)], [
+    confirm = obj("Confirm New Game", [image("confirmImage", DARK + "F2", hit=True, **rounded(60))], [
         label("Question", "confirmText", "Start a new game? Your progress is kept aside, not deleted.",
               rect((0, 0.5), (1, 0.5), (0, 120), (-80, 220)), size=50, bold=True),
-        obj("Yes", [image("yesImage", RED, hit=True), button("yesButton", "popUp", "ConfirmNewGame")],
+        obj("Yes", [image("yesImage", RED, hit=True, **raised(50, RED_LIP)), button("yesButton", "popUp", "ConfirmNewGame")],
             [label("Text", "yesText", "New game", stretch(), size=48, bold=True)],
             transform=rect((0.5, 0.5), pos=(-170, -120), size=(300, 110))),
-        obj("No", [image("noImage", GREEN, hit=True), button("noButton", "popUp", "CancelNewGame")],
+        obj("No", [image("noImage", GREEN, hit=True, **raised(50, GREEN_LIP)), button("noButton", "popUp", "CancelNewGame")],
             [label("Text", "noText", "Keep playing", stretch(), size=48, bold=True)],
             transform=rect((0.5, 0.5), pos=(170, -120), size=(300, 110)))],
         ident="confirmNewGame", transform=stretch())
     # Filled in with what the pasted code holds before it replaces anything.
-    confirm_paste = obj("Confirm Paste", [image("confirmPasteImage", DARK + "F2", hit=True)], [
+    confirm_paste = obj("Confirm Paste", [image("confirmPasteImage", DARK + "F2", hit=True, **rounded(60))], [
         label("Question", "pasteSummary", "", rect((0, 0.5), (1, 0.5), (0, 130), (-60, 340)), size=44, bold=True),
-        obj("Yes", [image("replaceImage", RED, hit=True), button("replaceButton", "popUp", "ConfirmPaste")],
+        obj("Yes", [image("replaceImage", RED, hit=True, **raised(50, RED_LIP)), button("replaceButton", "popUp", "ConfirmPaste")],
             [label("Text", "replaceText", "Replace", stretch(), size=48, bold=True)],
             transform=rect((0.5, 0.5), pos=(-170, -140), size=(300, 110))),
-        obj("No", [image("keepImage", GREEN, hit=True), button("keepButton", "popUp", "CancelPaste")],
+        obj("No", [image("keepImage", GREEN, hit=True, **raised(50, GREEN_LIP)), button("keepButton", "popUp", "CancelPaste")],
             [label("Text", "keepText", "Keep mine", stretch(), size=48, bold=True)],
             transform=rect((0.5, 0.5), pos=(170, -140), size=(300, 110)))],
         ident="confirmPaste", transform=stretch())
@@ -438,9 +451,10 @@ def settings_pop_up():
              m_vibrationState=ref("vibrationState"), m_boostState=ref("boostState"),
              m_confirmNewGame=ref("confirmNewGame"), m_newGameButton=ref("newGame"),
              m_transferStatus=ref("transferStatus"), m_pasteButton=ref("pasteProgress"),
-             m_confirmPaste=ref("confirmPaste"), m_pasteSummary=ref("pasteSummary"))],
-        [obj("Shade", [image(color="#00000055")], transform=stretch()),
-         obj("Panel", [image(color=PANEL, hit=True)],
+             m_confirmPaste=ref("confirmPaste"), m_pasteSummary=ref("pasteSummary")),
+        pop_up_fit()],
+        [shade("#00000055"),
+         obj("Panel", [image(color=PANEL, hit=True, **rounded(60, 30))],
              [label("Title", "title", "Settings", rect((0, 1), (1, 1), (0, -25), (-60, 100), (0.5, 1)),
                     size=70, bold=True, color=GOLD),
               settings_row("Music", "music", -130, "ToggleMusic"),
@@ -454,12 +468,12 @@ def settings_pop_up():
               # Three lines: a refusal says why.
               label("Transfer Status", "transferStatus", "", rect((0, 1), (1, 1), (0, -697), (-40, 100), (0.5, 1)),
                     size=28, color="#C8D2E0"),
-              wide_button("New Game", "newGame", "AskNewGame", -805, RED, "New game"),
-              obj("Close", [image("closeImage", GREEN, hit=True), button("closeButton", "popUp", "CloseSettings")],
+              wide_button("New Game", "newGame", "AskNewGame", -805, RED, "New game", RED_LIP),
+              obj("Close", [image("closeImage", GREEN, hit=True, **raised(50, GREEN_LIP)), button("closeButton", "popUp", "CloseSettings")],
                   [label("Text", "closeText", "Close", stretch(), size=56, bold=True)],
                   transform=rect((0.5, 0), pos=(0, 30), size=(320, 110), pivot=(0.5, 0))),
               confirm, confirm_paste],
-             transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 1060)))],
+             ident="panel", transform=rect((0.5, 0.5), pos=(0, 0), size=(740, 1060)))],
         transform=stretch())
 
 

@@ -21,6 +21,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "src/framework/core/popups/PopUpBase.hpp"
 #include "src/game/economy/XPManager.hpp"
 #include "src/game/hospital/Hospital.hpp"
 #include "src/game/hud/layout/HudLayout.hpp"
@@ -251,6 +252,32 @@ TEST_F(LayoutTest, EveryScreenShowsThePlayfieldClearOfTheHud) {
   }
   engine::Screen::SetDpi(96);
   EXPECT_EQ(ErrorCount(), 0) << Errors();
+}
+
+// Every pop-up with a panel, shown on every screen: the panel, once its opening has
+// played, sits inside the safe area (a phone 390 dips wide held upright is the
+// narrowest).
+TEST_F(LayoutTest, EveryPopUpFitsEveryScreen) {
+  Start();
+  StepSeconds(1);
+  // (The connection pop-up is built like the information one and closes itself while online.)
+  for (const char* path : {"Prefabs/Popups/SettingsPopUp", "Prefabs/Popups/AwayPopUp", "Prefabs/Popups/PopUpInfo",
+                           "Prefabs/Popups/PopUpTransition"}) {
+    auto* popUp = PLCore::UI::PopUpBase::ShowPopup<PLCore::UI::PopUpBase>(path);
+    ASSERT_NE(popUp, nullptr) << path;
+    engine::SceneObject* panel = popUp->transform()->Find("Panel")->sceneObject();
+    for (const ScreenCase& s : kScreens) {
+      engine::Screen::SetSize(s.width, s.height);
+      if (s.safe.width > 0) engine::Screen::SetSafeArea(s.safe);
+      engine::Screen::SetDpi(s.dpi);
+      StepSeconds(0.5f);
+      const engine::Rect screen{0, 0, static_cast<float>(s.width), static_cast<float>(s.height)};
+      const engine::Rect r = dynamic_cast<engine::RectTransform*>(panel->transform())->screenRect();
+      EXPECT_TRUE(Inside(r, s.safe.width > 0 ? s.safe : screen)) << path << " on " << s.name << ": " << Describe(r);
+    }
+    world().DestroyImmediate(popUp->sceneObject());
+  }
+  engine::Screen::SetDpi(96);
 }
 
 // WCAG contrast of two opaque colours (sRGB components 0..1).
