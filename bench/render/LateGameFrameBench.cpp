@@ -4,7 +4,8 @@
 // counters split the frame as `hospital play --stats` does (update, render
 // submission, their sum), then add what the driver still needed after the
 // submission (finish_ms: a software driver rasterises in its own threads), the
-// whole render (render_total_ms = render_ms + finish_ms) and the frame's draw calls.
+// whole render (render_total_ms = render_ms + finish_ms), the frame's draw calls and
+// the triangles sent to the driver.
 // Run it on Mesa's software driver as the tests do: LIBGL_ALWAYS_SOFTWARE=1.
 #include <benchmark/benchmark.h>
 
@@ -40,6 +41,8 @@ void BM_LateGameFrame(benchmark::State& state) {
   engine::gl::OffscreenOptions options;
   options.width = kWidth;
   options.height = kHeight;
+  // HOSPITAL_SAMPLES sets the multisampling (default 4), to see what it costs.
+  if (const char* samples = std::getenv("HOSPITAL_SAMPLES"); samples && *samples) options.samples = std::atoi(samples);
   std::string error;
   std::unique_ptr<engine::RenderSurface> surface = engine::gl::OpenOffscreen(options, &error);
   if (!surface) {
@@ -62,9 +65,12 @@ void BM_LateGameFrame(benchmark::State& state) {
     engine::StaticState::ResetAll();
     return;
   }
+  // Warmed up without drawing (the queue fills the same way), then one drawn frame
+  // uploads the meshes and glyphs before the timing starts.
+  for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);
   auto& renderer = world->GetSystem<engine::FrameRenderer>();
   renderer.SetDevice(&surface->device());
-  for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);
+  world->Step(kStep);
 
   using Clock = std::chrono::steady_clock;
   engine::RenderDevice& device = surface->device();
@@ -95,6 +101,7 @@ void BM_LateGameFrame(benchmark::State& state) {
   state.counters["finish_ms"] = finishSeconds / frames * 1e3;
   state.counters["render_total_ms"] = (renderSeconds + finishSeconds) / frames * 1e3;
   state.counters["draw_calls"] = static_cast<double>(device.lastFrameDrawCalls());
+  state.counters["triangles"] = static_cast<double>(device.lastFrameTriangles());
   state.SetLabel(device.driver());
 
   renderer.SetDevice(nullptr);

@@ -43,6 +43,8 @@ class RenderDevice {
 
   // Draw calls the device made for the last finished frame (0 where it does not count).
   virtual uint32_t lastFrameDrawCalls() const { return 0; }
+  // Triangles the device sent to the driver for the last finished frame (0 where it does not count).
+  virtual uint64_t lastFrameTriangles() const { return 0; }
   // What draws, for reports ("llvmpipe (LLVM 15.0.6, 256 bits)"); empty when unknown.
   virtual std::string driver() const { return {}; }
 

@@ -7,6 +7,7 @@
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/draw/RenderDevice.hpp"
+#include "engine/draw/ViewFrustum.hpp"
 #include "engine/render/BlobShadow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/DotRenderer.hpp"
@@ -101,7 +102,7 @@ void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSe
     case Camera::ClearFlags::Nothing: break;
   }
 
-  CollectMeshes(camera, registry);
+  CollectMeshes(camera, ViewFrustum(view.projection * view.view), registry);
   if (!draws_.empty()) device.DrawMeshes(view, light, draws_);
   effects_.clear();
   // Shadows first: they lie on the floor, under everything else that blends.
@@ -112,7 +113,7 @@ void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSe
   if (!effects_.empty()) device.DrawEffects(view, effects_);
 }
 
-void SceneDrawer::CollectMeshes(const Camera& camera, RenderRegistry& registry) {
+void SceneDrawer::CollectMeshes(const Camera& camera, const ViewFrustum& frustum, RenderRegistry& registry) {
   draws_.clear();
   transparent_.clear();
   const Vec3 eye = camera.transform()->position();
@@ -124,6 +125,7 @@ void SceneDrawer::CollectMeshes(const Camera& camera, RenderRegistry& registry) 
     MeshDraw d;
     d.mesh = mesh;
     d.model = r->transform()->localToWorldMatrix();
+    if (!frustum.Overlaps((*mesh)->bounds.Transformed(d.model))) continue;
     d.color = material ? material->color() : Color::White();
     d.lit = !material || material->shader() != "Unlit";
     d.pattern = PatternOf(material);

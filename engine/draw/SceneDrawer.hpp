@@ -2,8 +2,9 @@
 // Draws the 3D world for a frame: every enabled camera in increasing depth order
 // (equal depths in the order they were enabled) into its pixel rectangle, cleared as
 // its clear flags say; in it the mesh renderers on layers the camera's culling mask
-// takes (opaque ones first, those of one mesh next to each other so that a device
-// can draw them at once, then transparent ones from far to near), lit by the
+// takes and that reach into its view (opaque ones first, those of one mesh next to
+// each other so that a device can draw them at once, then transparent ones from
+// far to near), lit by the
 // first enabled light (or a default), then the effects, blended over them: blob
 // shadows flat on the ground, dots and particles as quads facing the camera, and
 // line renderers as ribbons facing it with their width curve. Lists are reused.
@@ -16,6 +17,7 @@ namespace engine {
 class Camera;
 class RenderDevice;
 class RenderRegistry;
+class ViewFrustum;
 
 class SceneDrawer {
  public:
@@ -32,7 +34,7 @@ class SceneDrawer {
   };
 
   void DrawCamera(RenderDevice& device, Camera& camera, const LightSetup& light, RenderRegistry& registry);
-  void CollectMeshes(const Camera& camera, RenderRegistry& registry);
+  void CollectMeshes(const Camera& camera, const ViewFrustum& frustum, RenderRegistry& registry);
   void GroupOpaqueByMesh();
   void BuildShadows(const Camera& camera, RenderRegistry& registry);
   void BuildDots(const Camera& camera, RenderRegistry& registry);

@@ -112,16 +112,40 @@ void GlRenderDevice::BeginFrame() {
   glBindFramebuffer(GL_FRAMEBUFFER, drawFramebuffer_);
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width_, height_);
-  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-  glDepthMask(GL_TRUE);
-  glClearColor(0, 0, 0, 1);
-  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  // The black clear waits: a camera that clears the whole target first makes it
+  // needless, and a multisampled target is costly to clear twice.
+  blackClearPending_ = true;
   drawCalls_ = 0;
+  triangles_ = 0;
   if (++frames_ % kSweepInterval == 0) SweepMeshes();
+}
+
+void GlRenderDevice::ClearWhole(const Color& color, bool depth) {
+  glDisable(GL_SCISSOR_TEST);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(color.r, color.g, color.b, color.a);
+  GLbitfield bits = GL_COLOR_BUFFER_BIT;
+  if (depth) {
+    glDepthMask(GL_TRUE);
+    bits |= GL_DEPTH_BUFFER_BIT;
+  }
+  glClear(bits);
+}
+
+void GlRenderDevice::ClearBlackIfPending() {
+  if (!blackClearPending_) return;
+  blackClearPending_ = false;
+  ClearWhole({0, 0, 0, 1}, true);
 }
 
 void GlRenderDevice::Clear(const PixelRect& area, const Color* color, bool depth) {
   if (area.empty() || (!color && !depth)) return;
+  if (color && depth && area == PixelRect{0, 0, width_, height_}) {
+    blackClearPending_ = false;
+    ClearWhole(*color, true);
+    return;
+  }
+  ClearBlackIfPending();
   glEnable(GL_SCISSOR_TEST);
   glScissor(area.x, area.y, area.width, area.height);
   GLbitfield bits = 0;
@@ -224,6 +248,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
   }
   if (instanceData_.empty()) return;
 
+  ClearBlackIfPending();
   UseViewport(view.viewport);
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -263,6 +288,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
     PointInstancesAt(first);
     glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
     ++drawCalls_;
+    triangles_ += static_cast<uint64_t>(gpu->indexCount / 3) * (end - first);
     first = end;
   }
   glBindVertexArray(0);
@@ -292,6 +318,7 @@ void GlRenderDevice::Upload(StreamBuffer& buffer, const void* data, std::size_t 
 
 void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVertex> triangles) {
   if (view.viewport.empty() || triangles.empty()) return;
+  ClearBlackIfPending();
   UseViewport(view.viewport);
   glEnable(GL_SCISSOR_TEST);
   glEnable(GL_DEPTH_TEST);
@@ -307,6 +334,7 @@ void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVe
   Upload(effects_, triangles.data(), triangles.size_bytes());
   glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
   ++drawCalls_;
+  triangles_ += triangles.size() / 3;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -314,6 +342,7 @@ void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVe
 
 void GlRenderDevice::DrawUi(std::span<const UiVertex> triangles, std::span<const UiBatch> batches) {
   if (triangles.empty() || batches.empty()) return;
+  ClearBlackIfPending();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width_, height_);
   glDisable(GL_DEPTH_TEST);
@@ -333,13 +362,16 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> triangles, std::span<const
     glUniform1f(uiProgram_.alphaTexture, t->format == TextureFormat::Alpha8 ? 1.0f : 0.0f);
     glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
     ++drawCalls_;
+    triangles_ += b.vertexCount / 3;
   }
   glBindVertexArray(0);
   glDisable(GL_BLEND);
 }
 
 void GlRenderDevice::EndFrame() {
+  ClearBlackIfPending();
   lastFrameDrawCalls_ = drawCalls_;
+  lastFrameTriangles_ = triangles_;
   glDisable(GL_SCISSOR_TEST);
   glUseProgram(0);
   // Once is enough to know the back end misused the API here; every frame would flood the log.

@@ -38,6 +38,7 @@ class GlRenderDevice final : public RenderDevice {
   bool ReadPixels(RgbaImage& out) override;
   void Finish() override;
   uint32_t lastFrameDrawCalls() const override { return lastFrameDrawCalls_; }
+  uint64_t lastFrameTriangles() const override { return lastFrameTriangles_; }
   std::string driver() const override;
   TextureId CreateTexture(TextureFormat format, int32_t width, int32_t height) override;
   void UpdateTexture(TextureId texture, const uint8_t* pixels) override;
@@ -77,6 +78,10 @@ class GlRenderDevice final : public RenderDevice {
   void Upload(StreamBuffer& buffer, const void* data, std::size_t bytes);
   void PointInstancesAt(std::size_t firstInstance);
   void UseViewport(const PixelRect& area);
+  // The whole target to `color` (and its depth), without a scissor.
+  void ClearWhole(const Color& color, bool depth);
+  // The frame's black clear, unless a clear of the whole target has replaced it.
+  void ClearBlackIfPending();
 
   GlFlavor flavor_;
   MeshProgram meshProgram_;
@@ -93,6 +98,8 @@ class GlRenderDevice final : public RenderDevice {
   int32_t width_ = 0, height_ = 0;
   uint64_t frames_ = 0;
   uint32_t drawCalls_ = 0, lastFrameDrawCalls_ = 0;
+  bool blackClearPending_ = false;
+  uint64_t triangles_ = 0, lastFrameTriangles_ = 0;
   bool errorReported_ = false;
   std::vector<uint8_t> readRow_;
 };

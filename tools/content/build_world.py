@@ -57,9 +57,12 @@ def eyes(head_radius):
             dot("EyeR", (0.105, 0.05, z), 0.1, [0.12, 0.1, 0.14, 1], glint)]
 
 
-# Low-poly detail: few facets keep the toy look and the vertex count of a full hospital small.
-LIMB_DETAIL = {"m_segments": 8, "m_rings": 6}
-BODY_DETAIL = {"m_segments": 16, "m_rings": 10}
+# Low-poly detail: few facets keep the toy look and the vertex count of a full hospital
+# small (the characters are most of the triangles of a late-game frame, and the
+# software driver's cost grows with them); heads and bodies stay round enough on a
+# phone's full resolution, limbs are thin enough for six sides.
+LIMB_DETAIL = {"m_segments": 6, "m_rings": 4}
+BODY_DETAIL = {"m_segments": 12, "m_rings": 8}
 
 
 def limb(name, pos, length, radius, colour_material):

@@ -93,6 +93,30 @@ TEST_F(SceneDrawerTest, OpaqueFirstThenTransparentFromFarToNear) {
   EXPECT_TRUE(d[1].transparent && d[2].transparent);
 }
 
+TEST_F(SceneDrawerTest, MeshesWhollyOutsideTheViewAreNotSubmitted) {
+  MakeCamera({0, 0, -10});  // 60 degrees high, 540x960, looking along +z
+  struct Case {
+    Vec3 position;
+    bool drawn;
+  };
+  const Case cases[] = {
+      {{0, 0, 0}, true},      // in the middle
+      {{0, 0, -12}, false},   // behind the camera
+      {{0, 0, 2000}, false},  // beyond the far plane
+      {{40, 0, 0}, false},    // far off to the right
+      {{0, -40, 0}, false},   // far below
+      {{3.3f, 0, 0}, true},   // its left half reaches in at the right edge
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    MakeBox(cases[i].position, {static_cast<float>(i) / 10, 0, 0, 1});
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.meshes.size(), 1u);
+  std::vector<bool> drawn(std::size(cases), false);
+  for (const auto& d : device.meshes[0].draws) drawn.at(static_cast<std::size_t>(std::lround(d.color.r * 10))) = true;
+  for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(drawn[i], cases[i].drawn) << i;
+}
+
 TEST_F(SceneDrawerTest, RenderersSharingAMaterialDrawTheirOwnColours) {
   MakeCamera();
   auto shared = std::make_shared<engine::Material>();
@@ -266,7 +290,7 @@ TEST_F(SceneDrawerTest, LinesAreRibbonsWithTheirWidthCurve) {
 }
 
 TEST_F(SceneDrawerTest, OpaqueDrawsOfOneMeshComeTogetherInTheOrderMeshesWereFirstMet) {
-  MakeCamera();
+  MakeCamera({2.5f, 0, -20});  // far enough back to see the whole row
   // Colours number the renderers in the order they were made.
   const char* shapes[] = {"Sphere", "Box", "Sphere", "Capsule", "Box", "Sphere"};
   for (int i = 0; i < 6; ++i) MakeBox({static_cast<float>(i), 0, 0}, {static_cast<float>(i) / 10, 0, 0, 1}, shapes[i]);

@@ -69,6 +69,15 @@ TEST_F(SceneRenderTest, LetterboxBarsOutsideTheCameraRectAreBlack) {
   EXPECT_EQ(Count(gl_tests::IsBlue, 0, bar, kWidth, kHeight - bar), kWidth * (kHeight - 2 * bar));
 }
 
+TEST_F(SceneRenderTest, AFrameWithoutACameraIsBlackAfterOneThatClearedItAll) {
+  engine::Camera* camera = MakeCamera();
+  Draw();
+  EXPECT_EQ(Count(gl_tests::IsBlue), kWidth * kHeight);
+  camera->SetEnabled(false);
+  Draw();
+  EXPECT_EQ(Count(gl_tests::IsBlack), kWidth * kHeight);
+}
+
 TEST_F(SceneRenderTest, CamerasDrawInDepthOrderEachInItsRect) {
   engine::Camera* back = MakeCamera({0, 0, -10}, {0, 0, 1, 1});
   engine::Camera* inset = MakeCamera({0, 0, -10}, {0, 1, 0, 1});
