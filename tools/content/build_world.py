@@ -373,10 +373,30 @@ def planter(x, z, length=2.4):
         transform=place((x, 0, z)))
 
 
-def grounds(trees, planters, ground_centre):
+# How far the grass reaches in under the building's floor: the grass leaves a hole
+# under the building (no grass drawn where the floor hides it), and its edge stays
+# out of sight under the floor's.
+GROUND_UNDER_FLOOR = 0.5
+
+
+def ground(centre, footprint):
+    """Grass to the horizon round the building's footprint (x0, x1, z0, z1), as four
+    planes that overlap where they meet, so no seam can show between them."""
+    cx, y, cz = centre
+    half = GROUND_SIZE[0] / 2
+    gx0, gx1, gz0, gz1 = cx - half, cx + half, cz - half, cz + half
+    x0, x1, z0, z1 = (footprint[0] + GROUND_UNDER_FLOOR, footprint[1] - GROUND_UNDER_FLOOR,
+                      footprint[2] + GROUND_UNDER_FLOOR, footprint[3] - GROUND_UNDER_FLOOR)
+    pieces = [("Ground left", gx0, x0, gz0, gz1), ("Ground right", x1, gx1, gz0, gz1),
+              ("Ground front", x0 - 1, x1 + 1, gz0, z0), ("Ground back", x0 - 1, x1 + 1, z1, gz1)]
+    return [shape(name, "Plane", ((a + b) / 2, y, (c + d) / 2), "Materials/Ground", m_size=[b - a, 1, d - c])
+            for name, a, b, c, d in pieces]
+
+
+def grounds(trees, planters, ground_centre, footprint):
     """Grass out to the horizon, a path from the exit door, trees and planters."""
-    parts = [shape("Ground", "Plane", ground_centre, "Materials/Ground", m_size=GROUND_SIZE),
-             shape("Exit path", "Plane", (EXIT_GATE[0] + 6, BUILDING_Y, EXIT_GATE[2]), "Materials/Path", m_size=[12, 1, 2.4])]
+    parts = ground(ground_centre, footprint) + [
+        shape("Exit path", "Plane", (EXIT_GATE[0] + 6, BUILDING_Y, EXIT_GATE[2]), "Materials/Path", m_size=[12, 1, 2.4])]
     parts += [tree(x, z, size) for x, z, size in trees]
     parts += [planter(x, z) for x, z in planters]
     return obj("Grounds", children=parts)
@@ -399,7 +419,7 @@ def small_hospital():
         rooms.append(room("room" + str(i), specialty, (x, 0, 8), entrance, exit_path))
     lots = [lot(x, 8) for _, x in order]
     return obj("Small hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(3)])],
-               [grounds(SMALL_TREES, SMALL_PLANTERS, (3, GROUND_Y, 10)), building(-9.5, 14, 13.5)] + lots + rooms)
+               [grounds(SMALL_TREES, SMALL_PLANTERS, (3, GROUND_Y, 10), (-9.5, 14, FRONT_WALL_Z, 13.5)), building(-9.5, 14, 13.5)] + lots + rooms)
 
 
 BIG_TREES = [(-15, 4, 1.1), (-16, 14, 1.3), (-15, 25, 1.0), (-16, 34, 1.2), (-6, 38, 1.3), (4, 39, 1.1), (13, 38, 1.2),
@@ -426,7 +446,7 @@ def big_hospital():
             exit_path = [spot, (x, 0, z + 1.5), (10, 0, z + 1.5), (12.5, 0, z), (12.5, 0, 1), (17, 0, 1)]
         rooms.append(room("room" + str(i), specialty, (x, 0, z), entrance, exit_path))
     return obj("Big hospital", [comp("Hospital", "hospital", m_upgrades=[ref("room" + str(i)) for i in range(len(places))])],
-               [grounds(BIG_TREES, BIG_PLANTERS, (3, GROUND_Y, 15)), building(-11.5, 14, 33.5),
+               [grounds(BIG_TREES, BIG_PLANTERS, (3, GROUND_Y, 15), (-11.5, 14, FRONT_WALL_Z, 33.5)), building(-11.5, 14, 33.5),
                 shape("Corridor", "Plane", (0, LOT_Y, 16), "Materials/Corridor", m_size=[3, 1, 30])]
                + [lot(x, z) for x, z in places] + rooms)
 

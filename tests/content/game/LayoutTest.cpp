@@ -7,6 +7,7 @@
 // screen and clear of every panel, with ground behind every pixel.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -211,9 +212,17 @@ struct LayoutTest : MainScene {
             << "(" << p.x << ", " << p.y << ", " << p.z << ") under " << panel.name;
     }
     // Ground behind every corner of the screen: no sky, no void past the far plane.
-    engine::Bounds ground{};
+    // The grass is laid in pieces round the building ("Ground left", ...): their box together.
+    engine::Vec3 lo{1e9f, 1e9f, 1e9f}, hi{-1e9f, -1e9f, -1e9f};
     for (auto* r : world().FindFirstObjectOfType<Hospital>()->sceneObject()->GetComponentsInChildren<engine::Renderer>())
-      if (r->sceneObject()->name() == "Ground") ground = r->bounds();
+      if (r->sceneObject()->name().starts_with("Ground")) {
+        const engine::Bounds b = r->bounds();
+        for (int i = 0; i < 3; ++i) {
+          lo[i] = std::min(lo[i], b.min()[i]);
+          hi[i] = std::max(hi[i], b.max()[i]);
+        }
+      }
+    const engine::Bounds ground = engine::Bounds::FromMinMax(lo, hi);
     for (engine::Vec3 corner : {engine::Vec3{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {1, 1, 0}}) {
       const engine::Ray ray = camera->ViewportPointToRay(corner);
       ASSERT_LT(ray.direction.y, 0) << "a screen corner looks at the sky";
