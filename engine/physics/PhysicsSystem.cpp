@@ -89,22 +89,32 @@ void PhysicsSystem::Gather2D() {
   }
 }
 
-// Every pair once; the hundreds of colliders a scene has make a plain double loop cheap enough.
+// Every pair once in which at least one is a trigger: each trigger against every
+// other body (two triggers meet from the one gathered first). The begins come out in
+// the order a walk over all pairs, earlier body first, would find them.
 template <class B>
 void PhysicsSystem::FindBegins(const std::vector<B>& bodies, bool planar) {
+  const std::size_t firstBegin = begins_.size();
   const std::size_t n = bodies.size();
-  for (std::size_t i = 0; i < n; ++i) {
-    const B& a = bodies[i];
-    for (std::size_t j = i + 1; j < n; ++j) {
-      const B& b = bodies[j];
-      if (!a.trigger && !b.trigger) continue;
+  for (std::size_t t = 0; t < n; ++t) {
+    if (!bodies[t].trigger) continue;
+    for (std::size_t j = 0; j < n; ++j) {
+      if (j == t || (j < t && bodies[j].trigger)) continue;
+      const std::size_t i = std::min(t, j), k = std::max(t, j);
+      const B& a = bodies[i];
+      const B& b = bodies[k];
       // Parts of one object do not touch themselves.
       if (a.owner == b.owner) continue;
       if (BoundsApart(a.boundCenter, a.boundRadius, b.boundCenter, b.boundRadius)) continue;
       if (!Overlaps(a.shape, b.shape)) continue;
-      if (contacts_.Touch(a.serial, b.serial)) begins_.push_back({a.collider, b.collider, planar});
+      if (contacts_.Touch(a.serial, b.serial))
+        begins_.push_back({a.collider, b.collider, planar, static_cast<uint32_t>(i), static_cast<uint32_t>(k)});
     }
   }
+  auto inPairOrder = [](const Begin& x, const Begin& y) {
+    return x.firstIndex != y.firstIndex ? x.firstIndex < y.firstIndex : x.secondIndex < y.secondIndex;
+  };
+  std::sort(begins_.begin() + static_cast<std::ptrdiff_t>(firstBegin), begins_.end(), inPairOrder);
 }
 
 void PhysicsSystem::DispatchBegins() {
@@ -141,25 +151,18 @@ void PhysicsSystem::Tell(ObjectHandle receiver, ObjectHandle other) {
 
 // ---- queries -------------------------------------------------------------------
 
-void PhysicsSystem::RefreshRayBodies() const {
-  // A shape edit anywhere sends every collider through its own check once.
-  const bool edited = shapeEditsSeen_ != Collider::shapeEdits();
-  shapeEditsSeen_ = Collider::shapeEdits();
-  const std::vector<Ref<Collider>>& entries = colliders_.entries();
-  std::vector<RayBody>& bodies = colliders_.extras();
-  for (std::size_t slot = 0; slot < bodies.size(); ++slot) {
-    RayBody& body = bodies[slot];
-    if (!body.transform) continue;  // left since the last step
-    if (body.known && !edited && body.atChange == body.transform->changeCount()) continue;
-    Collider* c = Participant<Collider>(entries[slot].Handle());
-    body.known = c != nullptr;
-    if (!c) continue;
-    body.bound = c->placedShape().bound;
-    body.transform = c->transform();
-    body.atChange = body.transform->changeCount();
-  }
+const SphereShape* PhysicsSystem::CurrentBound(std::size_t slot, bool edited) const {
+  RayBody& body = colliders_.extras()[slot];
+  if (!body.transform) return nullptr;  // left since the last step
+  if (body.known && !edited && body.atChange == body.transform->changeCount()) return &body.bound;
+  Collider* c = Participant<Collider>(colliders_.entries()[slot].Handle());
+  body.known = c != nullptr;
+  if (!c) return nullptr;
+  body.bound = c->placedShape().bound;
+  body.transform = c->transform();
+  body.atChange = body.transform->changeCount();
+  return &body.bound;
 }
-
 
 // The nearest hit, ties going to the earlier-registered collider. Colliders whose
 // bounding sphere the ray may reach are gathered with the distance at which it could
@@ -171,21 +174,19 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
   float length = direction.Magnitude();
   if (!(length > 0) || !std::isfinite(length)) return false;
   Vec3 dir = direction / length;
-  RefreshRayBodies();
+  // A shape edit anywhere sends every collider through its own check once.
+  const bool edited = shapeEditsSeen_ != Collider::shapeEdits();
+  shapeEditsSeen_ = Collider::shapeEdits();
   std::vector<RayCandidate>& candidates = rayCandidates_;
   candidates.clear();
-  const std::vector<Ref<Collider>>& entries = colliders_.entries();
-  const std::vector<RayBody>& bodies = colliders_.extras();
-  for (std::size_t order = 0; order < bodies.size(); ++order) {
+  const std::size_t count = colliders_.entries().size();
+  for (std::size_t order = 0; order < count; ++order) {
+    const SphereShape* bound = CurrentBound(order, edited);
     float reach;
-    if (!bodies[order].known || !RayMayReach(bodies[order].bound, origin, dir, maxDistance, &reach)) continue;
-    // The cheap bound first, then whether the collider is wanted at all.
-    Collider* c = Participant<Collider>(entries[order].Handle());
-    if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
-      continue;
+    if (!bound || !RayMayReach(*bound, origin, dir, maxDistance, &reach)) continue;
     // A bound that cannot be placed along the ray (not a number) is tested first, never skipped.
     if (std::isnan(reach)) reach = -std::numeric_limits<float>::infinity();
-    candidates.push_back({reach, static_cast<uint32_t>(order), c});
+    candidates.push_back({reach, static_cast<uint32_t>(order)});
   }
 
   Collider* nearest = nullptr;
@@ -204,11 +205,15 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
     std::swap(candidates[next], candidates[pick]);
     const RayCandidate candidate = candidates[next];
     if (candidate.reach > limit) break;
+    // Whether the collider is wanted at all is asked only of those that come up.
+    Collider* c = Participant<Collider>(colliders_.entries()[candidate.order].Handle());
+    if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
+      continue;
     RayShapeHit h;
-    if (!IntersectRay(candidate.collider->placedShape().shape, origin, dir, limit, &h)) continue;
+    if (!IntersectRay(c->placedShape().shape, origin, dir, limit, &h)) continue;
     if (nearest && !(h.distance < best.distance || (h.distance == best.distance && candidate.order < nearestOrder)))
       continue;
-    nearest = candidate.collider;
+    nearest = c;
     nearestOrder = candidate.order;
     best = h;
     limit = h.distance;

@@ -76,13 +76,14 @@ class PhysicsSystem : public WorldSystem {
   struct RayCandidate {
     float reach;
     uint32_t order;  // place in registration order
-    Collider* collider;
   };
 
   struct Begin {
     ObjectHandle first;
     ObjectHandle second;
     bool planar;  // a 2D pair
+    uint32_t firstIndex;  // the pair's places among the step's bodies
+    uint32_t secondIndex;
   };
 
   void Gather3D();
@@ -93,8 +94,8 @@ class PhysicsSystem : public WorldSystem {
   template <class C>
   void Tell(ObjectHandle receiver, ObjectHandle other);
 
-  // Brings every kept bound up to date with its collider.
-  void RefreshRayBodies() const;
+  // The kept bound of the collider in `slot`, brought up to date; null when it takes no part.
+  const SphereShape* CurrentBound(std::size_t slot, bool edited) const;
 
   mutable ColliderList<Collider, RayBody> colliders_;
   ColliderList<Collider2D> colliders2D_;

@@ -4,11 +4,15 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <random>
+#include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "PhysicsTestObjects.hpp"
 #include "engine/core/World.hpp"
+#include "engine/physics/Overlap.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -258,6 +262,55 @@ struct OverlapCase {
   std::function<void()> build;
   bool expectContact;
 };
+
+// The step looks only at pairs with a trigger and sorts the begins it finds; the
+// events must be those of checking every pair in registration order. Random scenes of
+// triggers and solid bodies of every shape, moving each step, against that reference.
+TEST(TriggerContactAgainstBruteForce, SameBeginsInTheSameOrderOnRandomScenes) {
+  testing_support::TestWorld w;
+  std::mt19937 random(5);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto randomVec = [&](float range) { return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)}; };
+  Names calls;  // "receiver<-other", in delivery order
+  std::vector<SceneObject*> objects;
+  std::vector<Collider*> colliders;  // registration order
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* o = MakeObject("O" + std::to_string(i), randomVec(6));
+    o->transform()->SetRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360)));
+    const bool trigger = random() % 3 == 0;
+    switch (random() % 3) {
+      case 0: colliders.push_back(AddSphere(o, uniform(0.3f, 1.5f), trigger)); break;
+      case 1: colliders.push_back(AddBox(o, {uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)}, trigger)); break;
+      case 2: colliders.push_back(AddCapsule(o, uniform(0.2f, 0.8f), uniform(0.5f, 3), Dir::Y, trigger)); break;
+    }
+    TriggerLog* log = o->AddComponent<TriggerLog>();
+    log->onEnter = [&calls, o](Collider& other) { calls.push_back(o->name() + "<-" + other.sceneObject()->name()); };
+    objects.push_back(o);
+  }
+  std::set<std::pair<std::size_t, std::size_t>> before;
+  int begins = 0;
+  for (int step = 0; step < 200; ++step) {
+    for (SceneObject* o : objects)
+      if (random() % 5 == 0) o->transform()->SetPosition(randomVec(6));
+    std::set<std::pair<std::size_t, std::size_t>> now;
+    Names expected;
+    for (std::size_t i = 0; i < colliders.size(); ++i)
+      for (std::size_t j = i + 1; j < colliders.size(); ++j) {
+        if (!colliders[i]->isTrigger() && !colliders[j]->isTrigger()) continue;
+        if (!engine::Overlaps(colliders[i]->WorldShape(), colliders[j]->WorldShape())) continue;
+        now.insert({i, j});
+        if (before.count({i, j})) continue;
+        expected.push_back(objects[i]->name() + "<-" + objects[j]->name());
+        expected.push_back(objects[j]->name() + "<-" + objects[i]->name());
+      }
+    calls.clear();
+    w.Step();
+    ASSERT_EQ(calls, expected) << "step " << step;
+    begins += static_cast<int>(expected.size() / 2);
+    before = std::move(now);
+  }
+  EXPECT_GT(begins, 150);  // enough contacts start, several a step, for the order to be tested
+}
 
 SceneObject* Rotated(const char* name, Vec3 position, Vec3 euler) {
   SceneObject* o = MakeObject(name, position);
