@@ -18,7 +18,7 @@ Shape3D BoxCollider::WorldShape() const {
   const Transform& t = *transform();
   Quat rotation = t.rotation();
   BoxShape box;
-  box.center = t.TransformPoint(center_);
+  box.center = PlacedCenter(t, center_);
   box.axis[0] = rotation * Vec3::Right();
   box.axis[1] = rotation * Vec3::Up();
   box.axis[2] = rotation * Vec3::Forward();

@@ -25,7 +25,7 @@ Shape3D CapsuleCollider::WorldShape() const {
   localAxis[axis] = 1;
   float radius = std::fabs(radius_) * std::max(scale[(axis + 1) % 3], scale[(axis + 2) % 3]);
   float halfHeight = std::max(std::fabs(height_) * scale[axis] * 0.5f, radius);
-  Vec3 center = t.TransformPoint(center_);
+  Vec3 center = PlacedCenter(t, center_);
   Vec3 along = (t.rotation() * localAxis) * (halfHeight - radius);
   return CapsuleShape{center - along, center + along, radius};
 }

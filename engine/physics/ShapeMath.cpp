@@ -1,8 +1,34 @@
 #include "engine/physics/ShapeMath.hpp"
 
 #include <algorithm>
+#include <cmath>
 
 namespace engine {
+
+namespace {
+bool PositiveFinite(float v) { return v > 0 && std::isfinite(v); }
+// Finite and not negative zero.
+bool PlainFinite(float v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); }
+}  // namespace
+
+Vec3 PlacedCenter(const Transform& t, Vec3 center) {
+  // A centre of +0 lands on the kept world position: scaled by positive factors it
+  // stays +0, a finite rotation turns +0 into +0 (each step adds to the +0 it starts
+  // from), and +0 + p is p for any p but -0. The walk up the parents then repeats the
+  // one that computed the world position.
+  const bool zero = center.x == 0 && center.y == 0 && center.z == 0 && !std::signbit(center.x) &&
+                    !std::signbit(center.y) && !std::signbit(center.z);
+  if (zero) {
+    const Vec3 s = t.localScale();
+    const Quat q = t.localRotation();
+    const Vec3 p = t.localPosition();
+    if (PositiveFinite(s.x) && PositiveFinite(s.y) && PositiveFinite(s.z) && std::isfinite(q.x) &&
+        std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && PlainFinite(p.x) && PlainFinite(p.y) &&
+        PlainFinite(p.z))
+      return t.position();
+  }
+  return t.TransformPoint(center);
+}
 
 Vec3 ToBoxLocal(const BoxShape& box, Vec3 worldPoint) { return ToBoxLocalDirection(box, worldPoint - box.center); }
 

@@ -1,6 +1,7 @@
 #pragma once
 // Distance primitives shared by the overlap tests and the ray queries.
 #include "engine/core/Math.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/physics/Shapes.hpp"
 
 namespace engine {
@@ -12,6 +13,9 @@ inline float MaxComponent(Vec3 v) { return std::max({v.x, v.y, v.z}); }
 Vec3 ToBoxLocal(const BoxShape& box, Vec3 worldPoint);
 Vec3 ToBoxLocalDirection(const BoxShape& box, Vec3 worldDirection);
 Vec3 FromBoxLocalDirection(const BoxShape& box, Vec3 localDirection);
+
+// Where a collider's local centre lands in the world: t.TransformPoint(center), to the bit.
+Vec3 PlacedCenter(const Transform& t, Vec3 center);
 
 // Squared distance from a point (in the box's frame) to the box; 0 inside.
 float SqrDistancePointAabb(Vec3 localPoint, Vec3 halfExtents);

@@ -16,7 +16,7 @@ void SphereCollider::Reflect(ReflectVisitor& v) {
 
 Shape3D SphereCollider::WorldShape() const {
   const Transform& t = *transform();
-  return SphereShape{t.TransformPoint(center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
+  return SphereShape{PlacedCenter(t, center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <optional>
 #include <random>
@@ -11,6 +12,7 @@
 #include "PhysicsTestObjects.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/physics/RayIntersect.hpp"
+#include "engine/physics/ShapeMath.hpp"
 #include "tests/support/TestWorld.hpp"
 
 namespace physics_test {
@@ -297,6 +299,32 @@ TEST(RaycastTest, ShapesFollowTheirObjectBetweenQueries) {
   EXPECT_NEAR(hit.distance, 7, 1e-4f);
   ball->transform()->SetPosition({3, 0, 8});
   EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
+}
+
+// Colliders place a zero centre at the kept world position when the walk up the
+// parents would give exactly that; it must agree with the walk to the bit, signed
+// zeros, negative and zero scales and all.
+TEST(PlacedCenter, SameBitsAsTheWalkUpTheParents) {
+  testing_support::TestWorld tw;
+  std::mt19937 random(3);
+  const float picks[] = {0.0f, -0.0f, 1.0f, -2.5f, 0.3f, 7.0f};
+  auto pick = [&] { return picks[random() % 6]; };
+  auto anyVec = [&] { return Vec3{pick(), pick(), pick()}; };
+  std::vector<SceneObject*> objects;
+  for (int i = 0; i < 300; ++i) {
+    SceneObject* parent = i > 0 && random() % 2 ? objects[random() % objects.size()] : nullptr;
+    SceneObject* o = MakeObject("O" + std::to_string(i), anyVec(), parent);
+    o->transform()->SetLocalPosition(anyVec());
+    if (random() % 3) o->transform()->SetLocalRotation(Quat::Euler(pick() * 40, pick() * 40, pick() * 40));
+    o->transform()->SetLocalScale(random() % 3 ? Vec3{1, 1, 1} : anyVec());
+    objects.push_back(o);
+    for (Vec3 center : {Vec3{0, 0, 0}, Vec3{-0.0f, 0, 0}, anyVec()}) {
+      const engine::Transform& t = *o->transform();
+      const Vec3 walked = t.TransformPoint(center);
+      const Vec3 placed = engine::PlacedCenter(t, center);
+      ASSERT_EQ(std::memcmp(&walked, &placed, sizeof(Vec3)), 0) << "object " << i;
+    }
+  }
 }
 
 // The query skips colliders by their kept bounding spheres, reuses placed shapes while
