@@ -189,16 +189,21 @@ void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, fl
   const Track& track = tracks_[index];
   const int32_t w = track.width;
   const float* values = track.values.data();
+  const float* times = track.times.data();
   const std::size_t keys = track.times.size();
-  auto copyKey = [&](std::size_t k) { CopyKey(values + k * w, w, out); };
-  if (localTime <= track.times.front()) return copyKey(0);
-  if (localTime >= track.times.back()) return copyKey(keys - 1);
-  // First key after the time; the segment runs from the key before it.
-  auto next = static_cast<std::size_t>(std::upper_bound(track.times.begin(), track.times.end(), localTime) -
-                                       track.times.begin());
+  if (keys == 1 || localTime <= times[0]) return CopyKey(values, w, out);
+  if (localTime >= times[keys - 1]) return CopyKey(values + (keys - 1) * w, w, out);
+  // First key after the time (tracks mostly have a few keys: a scan beats a binary
+  // search); the segment runs from the key before it.
+  std::size_t next = 1;
+  if (keys <= 8) {
+    while (times[next] <= localTime) ++next;
+  } else {
+    next = static_cast<std::size_t>(std::upper_bound(times, times + keys, localTime) - times);
+  }
   const std::size_t prev = next - 1;
-  const float t0 = track.times[prev];
-  const float t1 = track.times[next];
+  const float t0 = times[prev];
+  const float t1 = times[next];
   const float f = t1 > t0 ? (localTime - t0) / (t1 - t0) : 1.0f;
   Interpolate(values + prev * w, values + next * w, w, f, rotation, out);
 }

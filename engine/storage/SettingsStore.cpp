@@ -76,6 +76,7 @@ void SettingsStore::OpenWith(std::unique_ptr<SettingsBackend> backend) {
   // The back end has logged why; the values in memory stay as they are.
   if (!backend->LoadAll(loaded)) return;
   values_ = std::move(loaded);
+  ++changeCount_;
   pending_.clear();
   clearPending_ = false;
   lastWriteFailed_ = false;
@@ -127,12 +128,14 @@ bool SettingsStore::HasKey(std::string_view key) const { return values_.find(key
 void SettingsStore::DeleteKey(std::string_view key) {
   const auto it = values_.find(key);
   if (it != values_.end()) values_.erase(it);
+  ++changeCount_;
   // Queued even when absent from memory: a stored row that could not be read must go too.
   Queue(key, std::nullopt);
 }
 
 void SettingsStore::DeleteAll() {
   values_.clear();
+  ++changeCount_;
   // Earlier changes of this frame are superseded by the clear.
   pending_.clear();
   clearPending_ = backend_ != nullptr;
@@ -161,6 +164,7 @@ bool SettingsStore::WritesFailing() const { return lastWriteFailed_ || (backend_
 
 void SettingsStore::ResetForTests() {
   values_.clear();
+  ++changeCount_;
   pending_.clear();
   clearPending_ = false;
   lastWriteFailed_ = false;
@@ -168,6 +172,7 @@ void SettingsStore::ResetForTests() {
 }
 
 void SettingsStore::Assign(std::string_view key, SettingValue value) {
+  ++changeCount_;
   const auto it = values_.find(key);
   if (it == values_.end())
     values_.emplace(std::string(key), value);

@@ -67,6 +67,9 @@ class SettingsStore {
   const std::map<std::string, SettingValue, std::less<>>& Values() const { return values_; }
   void DeleteKey(std::string_view key);
   void DeleteAll();
+  // Grows with every change of the values in memory (set, delete, clear, open), so
+  // a reader asking often may keep what it read until it moves.
+  uint64_t changeCount() const { return changeCount_; }
 
   // Whether this frame has changes that EndFrame will commit.
   bool HasPendingChanges() const { return !pending_.empty() || clearPending_; }
@@ -95,6 +98,7 @@ class SettingsStore {
   void Queue(std::string_view key, std::optional<SettingValue> value);
 
   std::map<std::string, SettingValue, std::less<>> values_;
+  uint64_t changeCount_ = 0;
   std::vector<SettingChange> pending_;
   bool clearPending_ = false;
   bool lastWriteFailed_ = false;

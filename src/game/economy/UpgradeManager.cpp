@@ -75,7 +75,14 @@ int32_t UpgradeManager::GetLevel(UpgradeType type) const {
   static const std::string kKeys[] = {LevelKey(UpgradeType::HOSPITAL_SIZE), LevelKey(UpgradeType::PRICE),
                                       LevelKey(UpgradeType::SPEED)};
   const auto index = static_cast<int32_t>(type);
-  if (index >= 0 && index < 3) return Store().GetInt(kKeys[index], m_defaultLevel);
+  if (index >= 0 && index < 3) {
+    const engine::SettingsStore& store = Store();
+    KeptLevel& kept = keptLevels_[index];
+    if (!kept.valid || kept.storeChange != store.changeCount() || kept.defaultLevel != m_defaultLevel) {
+      kept = {true, store.changeCount(), m_defaultLevel, store.GetInt(kKeys[index], m_defaultLevel)};
+    }
+    return kept.level;
+  }
   return Store().GetInt(LevelKey(type), m_defaultLevel);
 }
 

@@ -132,4 +132,14 @@ class UpgradeManager : public PLCore::Utils::MonoSingleton<UpgradeManager> {
   float minTapMult = 0.0f;
   float maxSpeedBenefit = 0.0f;
   float m_tapMult = 1.0f;
+
+  // The known tracks' levels as last read, with the store's change count and the
+  // default then: the speed factor asks for them for every patient every frame.
+  struct KeptLevel {
+    bool valid = false;
+    uint64_t storeChange = 0;
+    int32_t defaultLevel = 0;
+    int32_t level = 0;
+  };
+  mutable KeptLevel keptLevels_[3];
 };

@@ -26,6 +26,10 @@ const SampleCase kSamples[] = {
     {"SecondSegment", {{0, {0}}, {1, {5}}, {2, {-5}}}, 1.5f, 0},
     {"TwoKeysAtOneTimeStepAtOnce", {{0, {0}}, {1, {1}}, {1, {7}}, {2, {7}}}, 1.0001f, 7},
     {"SingleKey", {{0.5f, {3}}}, 9, 3},
+    {"ManyKeysFoundByHalving",
+     {{0, {0}}, {1, {1}}, {2, {4}}, {3, {9}}, {4, {16}}, {5, {25}}, {6, {36}}, {7, {49}}, {8, {64}}, {9, {81}}},
+     6.5f,
+     42.5f},
 };
 
 class ClipSampling : public ::testing::TestWithParam<SampleCase> {};

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -41,6 +42,28 @@ INSTANTIATE_TEST_SUITE_P(
                       CurveCase{Type::HOSPITAL_SIZE, 3, 32, 9.5f}, CurveCase{Type::PRICE, 3, 32, 9.5f},
                       CurveCase{Type::PRICE, 10, 260, 20.0f}, CurveCase{Type::SPEED, 2, 20, 8.0f},
                       CurveCase{Type::SPEED, 3, 32, 9.5f}, CurveCase{Type::PRICE, -2, 20, 2.0f}));
+
+TEST_F(UpgradeTest, LevelFollowsEveryStoreChangeMadeBehindItsBack) {
+  // Levels are kept between reads; whoever changes the store, the next read sees it.
+  UpgradeManager& upgrades = Manager();
+  const std::string key = UpgradeManager::LevelKey(Type::SPEED);
+  SetLevel(Type::SPEED, 4);
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 4);
+  Store().SetInt(key, 7);
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 7);
+  Store().SetString(key, "not a number");
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 0) << "a value of another type reads as the default";
+  upgrades.SetLevels(0, 2);
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 2) << "a new default counts at once";
+  Store().SetInt(key, 5);
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 5);
+  Store().DeleteKey(key);
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 2);
+  Store().SetInt(key, 9);
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 9);
+  Store().DeleteAll();
+  EXPECT_EQ(upgrades.GetLevel(Type::SPEED), 2);
+}
 
 TEST_F(UpgradeTest, EachTrackReadsItsOwnSettings) {
   UpgradeManager& upgrades = Manager();
