@@ -8,8 +8,8 @@
 // transform and everything below it stale, and the next query computes them again
 // (by the same arithmetic, so a kept value is exactly what a fresh one would be).
 // changeCount() grows with every such marking, so others can keep what they derive.
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -105,10 +105,17 @@ class Transform : public Component {
   template <class V>
   void Assign(V& field, const V& value) {
     // Bit for bit: writing the same value (as drivers do every frame) changes nothing.
-    if (std::memcmp(&field, &value, sizeof(V)) == 0) return;
+    if (SameBits(field, value)) return;
     field = value;
     // A stale transform has only stale ones below it: nothing more to mark.
     if (!stale_) MarkStale();
+  }
+  static bool SameBits(float a, float b) { return std::bit_cast<uint32_t>(a) == std::bit_cast<uint32_t>(b); }
+  static bool SameBits(const Vec3& a, const Vec3& b) {
+    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z);
+  }
+  static bool SameBits(const Quat& a, const Quat& b) {
+    return SameBits(a.x, b.x) & SameBits(a.y, b.y) & SameBits(a.z, b.z) & SameBits(a.w, b.w);
   }
   void MarkStale(bool evenIfStale = false);
   void Refresh() const;
