@@ -100,6 +100,7 @@ RoutineHandle RoutineScheduler::Start(Behaviour* owner, Routine routine) {
   } else {
     slot = static_cast<uint32_t>(slots_.size());
     slots_.emplace_back();
+    timerOrder_.push_back(kNoTimer);
   }
   Entry& e = slots_[slot];
   e = Entry{};
@@ -159,8 +160,8 @@ void RoutineScheduler::Place(uint32_t slot) {
   if (w.kind == RoutineWait::Kind::Seconds) {
     if (e.place == Place::Polled) RemovePolled(slot);
     e.place = Place::Timer;
-    e.timerTicket = ++nextTicket_;
-    timers_.push_back({w.resumeAt, e.order, slot, e.timerTicket});
+    timerOrder_[slot] = e.order;
+    timers_.push_back({w.resumeAt, e.order, w.frame, slot});
     std::push_heap(timers_.begin(), timers_.end(), LaterTimer);
   } else if (e.place != Place::Polled) {
     // A routine waiting frame after frame stays where it is.
@@ -178,6 +179,7 @@ void RoutineScheduler::End(uint32_t slot) {
   if (e.place == Place::Polled) RemovePolled(slot);
   // A timer item left in the queue no longer matches and is dropped when it comes up.
   e.place = Place::None;
+  timerOrder_[slot] = kNoTimer;
   ended_.push_back(slot);
 }
 
@@ -240,30 +242,32 @@ void RoutineScheduler::ResumeReady(double time, double realTime, uint64_t frame)
     std::pop_heap(timers_.begin(), timers_.end(), LaterTimer);
     const Timer t = timers_.back();
     timers_.pop_back();
-    const Entry& e = slots_[t.slot];
-    if (e.id == 0 || e.place != Place::Timer || e.timerTicket != t.ticket) continue;  // stopped since
+    if (timerOrder_[t.slot] != t.order) continue;  // stopped since
     // A wait begun this frame lasts at least until the next one.
-    if (frame <= e.handle.promise().wait.frame) {
+    if (frame <= t.frame) {
       notYet_.push_back(t);
       continue;
     }
-    due_.push_back(t.slot);
+    due_.push_back({t.order, t.slot});
   }
   for (const Timer& t : notYet_) {
     timers_.push_back(t);
     std::push_heap(timers_.begin(), timers_.end(), LaterTimer);
   }
   notYet_.clear();
-  due_.insert(due_.end(), polled_.begin(), polled_.end());
-  std::sort(due_.begin(), due_.end(), [this](uint32_t a, uint32_t b) { return slots_[a].order < slots_[b].order; });
-  for (uint32_t slot : due_) {
-    const Entry& e = slots_[slot];
+  for (uint32_t slot : polled_) due_.push_back({slots_[slot].order, slot});
+  std::sort(due_.begin(), due_.end(), [](const Due& a, const Due& b) { return a.order < b.order; });
+  for (const Due& d : due_) {
+    const Entry& e = slots_[d.slot];
     if (e.ended || e.executing) continue;
     // Due timers are ready; the others are asked in their turn, after the routines
     // started before them have run.
     if (e.place == Place::Polled && !IsReady(e, time, realTime, frame)) continue;
-    if (e.place == Place::Timer) slots_[slot].place = Place::None;
-    Resume(slot);
+    if (e.place == Place::Timer) {
+      slots_[d.slot].place = Place::None;
+      timerOrder_[d.slot] = kNoTimer;
+    }
+    Resume(d.slot);
   }
   Sweep();
 }

@@ -139,18 +139,20 @@ class RoutineScheduler {
     bool executing = false;
     Place place = Place::None;
     uint32_t polledIndex = kNone;
-    uint64_t timerTicket = 0;  // the timer item that is current for this entry
     // The owner's running routines, linked through their slots.
     uint32_t ownerPrev = kNone;
     uint32_t ownerNext = kNone;
   };
+  // A routine has at most one timer item; an item left behind by a routine that has
+  // ended stays in the queue until it comes up and is dropped then. The item carries
+  // what the pass needs to decide, so only the routines that do resume are looked at.
   struct Timer {
     double at;
+    // The routine's start order: unique over the scheduler's life, so an item left
+    // behind never matches a later routine in the same slot (see timerOrder_).
     uint64_t order;
+    uint64_t frame;  // the frame its wait began in
     uint32_t slot;
-    // Unique over the scheduler's life: an item left behind by a routine that has
-    // ended never matches a later routine in the same slot.
-    uint64_t ticket;
   };
   // Earliest wake time first; equal times in start order.
   static bool LaterTimer(const Timer& a, const Timer& b) {
@@ -173,14 +175,22 @@ class RoutineScheduler {
   std::unordered_map<uint32_t, uint32_t> slotOfId_;
   std::vector<uint32_t> polled_;
   std::vector<Timer> timers_;  // a heap ordered by LaterTimer
+  // Per slot, the start order of its routine while that routine waits in the timer
+  // queue, else kNoTimer: the item that matches it is the current one. Kept apart
+  // from the slots so the check stays in a small, dense array.
+  static constexpr uint64_t kNoTimer = UINT64_MAX;
+  std::vector<uint64_t> timerOrder_;
   std::vector<uint32_t> ended_;  // ended, frames not yet freed
   // Reused every pass, so steady play does not allocate.
-  std::vector<uint32_t> due_;
+  struct Due {
+    uint64_t order;
+    uint32_t slot;
+  };
+  std::vector<Due> due_;
   std::vector<Timer> notYet_;
   std::vector<uint32_t> sweeping_;
   uint32_t nextId_ = 1;
   uint64_t nextOrder_ = 0;
-  uint64_t nextTicket_ = 0;
   std::size_t running_ = 0;
 };
 
