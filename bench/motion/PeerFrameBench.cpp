@@ -6,8 +6,10 @@
 // a fixed 1/60 s as fast as the machine allows; the figure is µs per frame.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <limits>
 #include <memory>
 
 #include "engine/core/Behaviour.hpp"
@@ -65,11 +67,24 @@ void BM_PeerFrame(benchmark::State& state) {
     world->CreateObject("Sleeper")->AddComponent<TimerSleeper>();
   }
   world->Step(kStep);  // the Starts
-  // Wall time over the whole run, as the other engine measures it.
+  // Wall time over the whole run, as the other engine measures it; and the best
+  // stretch of kStretch frames, which a loaded machine disturbs less.
+  constexpr int kStretch = 100;
   const auto start = std::chrono::steady_clock::now();
-  for (auto _ : state) world->Step(kStep);
+  auto stretchStart = start;
+  int inStretch = 0;
+  double bestStretch = std::numeric_limits<double>::infinity();
+  for (auto _ : state) {
+    world->Step(kStep);
+    if (++inStretch < kStretch) continue;
+    const auto now = std::chrono::steady_clock::now();
+    bestStretch = std::min(bestStretch, std::chrono::duration<double>(now - stretchStart).count());
+    stretchStart = now;
+    inStretch = 0;
+  }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["us_per_frame"] = seconds * 1e6 / static_cast<double>(state.iterations());
+  state.counters["best_stretch_us_per_frame"] = bestStretch * 1e6 / kStretch;
 }
 // As many frames as the other engine's run steps (its FRAMES).
 BENCHMARK(BM_PeerFrame)->Arg(100)->Arg(1000)->Arg(10000)->Iterations(3000)->Unit(benchmark::kMicrosecond);
