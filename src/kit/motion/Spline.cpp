@@ -68,7 +68,8 @@ float Spline::RemapByLength(float t) const {
   const std::vector<float>& share = m_segmentDistribution;
   const int32_t n = CurveCount();
   const float perCurve = 1.0f / static_cast<float>(n);
-  if (t <= share[0]) return perCurve * PartOfShare(t, share[0]);
+  // With one curve there is no share after the first to walk to (a NaN t gets here).
+  if (n == 1 || t <= share[0]) return perCurve * PartOfShare(t, share[0]);
   float prev = share[0];
   int32_t k = 1;
   while (k < n - 1 && prev + share[static_cast<std::size_t>(k)] < t) {

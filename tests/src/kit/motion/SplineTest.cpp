@@ -211,6 +211,13 @@ TEST_F(SplineTest, GetPointFollowsTheDistributedSwitch) {
   EXPECT_EQ(plain.GetPoint(-3.0f), Vec3(0, 0, 0));
 }
 
+TEST_F(SplineTest, NaNOnADistributedSingleCurveGivesTheStart) {
+  // One curve has one share: nothing after it to walk to.
+  Spline& spline = MakeSpline(ParabolaPoints());
+  ASSERT_EQ(spline.SegmentDistribution().size(), 1u);
+  EXPECT_EQ(spline.GetPointInternal(std::numeric_limits<float>::quiet_NaN(), true), Vec3(0, 0, 0));
+}
+
 // The evaluation rule written out step by step, with nothing kept between calls:
 // the spline's own evaluation must give these bits, whatever it keeps or inlines.
 Vec3 PlainRulePoint(const std::vector<Vec3>& p, const std::vector<float>& share, float t, bool distributed) {
@@ -222,7 +229,7 @@ Vec3 PlainRulePoint(const std::vector<Vec3>& p, const std::vector<float>& share,
     if (distributed && share.size() == static_cast<std::size_t>(n)) {
       const float perCurve = 1.0f / static_cast<float>(n);
       auto part = [](float a, float b) { return b > 0.0f ? a / b : 0.0f; };
-      if (t <= share[0]) {
+      if (n == 1 || t <= share[0]) {
         t = perCurve * part(t, share[0]);
       } else {
         float prev = share[0];
