@@ -168,7 +168,13 @@ test("a desktop code pasted in the browser on a phone restores its progress", { 
     const page = await openPage(context, problems);
     await page.goto(server.url);
     assert.equal((await waitForGame(page)).error, null);
-    const before = await page.evaluate(() => localStorage.getItem("hospital/settings"));
+    // The game's own state a code would replace (the stored text itself changes as the
+    // game runs: the away mark is written every few seconds).
+    const progress = () => page.evaluate(() => ({
+      levels: [0, 1, 2].map((type) => window.hospitalTest.upgradeLevel(type)),
+      backups: Object.keys(localStorage).filter((key) => key.startsWith("hospital/settings.backup-")).length,
+    }));
+    const before = await progress();
     await press(page, GEAR, true);
     await press(page, PASTE, true);
     // The page's box, which works where reading the clipboard is not allowed.
@@ -176,7 +182,7 @@ test("a desktop code pasted in the browser on a phone restores its progress", { 
     await page.fill("#hospital-paste-text", code);
     await page.tap("#hospital-paste-ok");
     assert.deepEqual(summary(await waitForText(page, SUMMARY, /\$\d+/)), expected);
-    assert.equal(await page.evaluate(() => localStorage.getItem("hospital/settings")), before, "nothing changed yet");
+    assert.deepEqual(await progress(), before, "nothing changed yet");
 
     const reloaded = page.waitForEvent("load", { timeout: 60000 });
     await press(page, REPLACE, true);
