@@ -65,6 +65,7 @@ class CoreAccess {
 
   SaveData::SaveDataManager* SaveData() const { return m_saveDataManager; }
   UI::CoreUI* CoreUI() const { return m_coreUI; }
+  LocalPushNotification* LocalNotifications() const { return m_localPushNotification; }
 
  private:
   SaveData::SaveDataManager* m_saveDataManager;
