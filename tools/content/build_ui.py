@@ -242,7 +242,8 @@ def upgrade_button(key, title, track_type, x):
              transform=rect((0, 0), (1, 1), (0, -6), (0, 12))),
          obj("Icon", [image(p + "Icon", WHITE, sprite="Sprites/Icon" + ICONS[track_type], preserveAspect=True)],
              transform=rect((0, 1), pos=(14, -12), size=(62, 62), pivot=(0, 1))),
-         label("Title", p + "Title", title, rect((0, 1), (1, 1), (0, -10), (0, 60), (0.5, 1)), size=44, bold=True),
+         # Centred in the room right of the icon, so a narrow button's title never runs under it.
+         label("Title", p + "Title", title, rect((0, 1), (1, 1), (36, -10), (-92, 60), (0.5, 1)), size=44, bold=True),
          label("Level", p + "Level", "", rect((0, 0.5), (1, 0.5), (0, 0), (0, 60)), size=50, color=GOLD),
          label("Cost", p + "Cost", "", rect((0, 0), (1, 0), (0, 12), (0, 60), (0.5, 0)), size=48),
          obj("Hint", [image(p + "HintImage", GREEN, **raised(35, GREEN_LIP))],

@@ -168,6 +168,14 @@ struct LayoutTest : MainScene {
       EXPECT_LE(layout_.lineCount(), allowed) << "\"" << label->text() << "\" wraps in " << label->sceneObject()->Path();
       for (std::size_t i = 0; i < layout_.lineCount(); ++i)
         EXPECT_LE(layout_.line(i).width, r.width + 0.5f) << "\"" << label->text() << "\" is cut";
+      // An upgrade button's title stands clear of the track's icon beside it.
+      if (engine::Transform* icon = label->sceneObject()->parent()->transform()->Find("Icon");
+          icon && label->sceneObject()->name() == "Title" && layout_.lineCount() == 1) {
+        const engine::Rect i = dynamic_cast<engine::RectTransform*>(icon)->screenRect();
+        const float textLeft = r.x + (r.width - layout_.line(0).width) / 2;
+        EXPECT_GE(textLeft, i.xMax() - 0.5f) << "\"" << label->text() << "\" runs under its icon in "
+                                            << label->sceneObject()->Path();
+      }
       // DejaVu's lines are 1.17 em high.
       EXPECT_LE(static_cast<float>(layout_.lineCount()) * 1.17f * static_cast<float>(label->fontSize()) * scale,
                 r.height + 1.0f)
