@@ -162,6 +162,18 @@ void UiDrawer::DrawImage(const Image& image) {
     DrawRounded(quad, image.cornerRadius() * unit, white, color);
     return;
   }
+  // A rounded bar filled across is the filled part drawn rounded, as a progress bar
+  // with round ends; its corners never grow past half the filled part's size.
+  if (image.cornerRadius() > 0 && format == TextureFormat::Alpha8 && image.type() == Image::Type::Filled &&
+      image.fillMethod() == Image::FillMethod::Horizontal && context_.atlas) {
+    const float amount = std::clamp(image.fillAmount(), 0.0f, 1.0f);
+    if (!(amount > 0)) return;
+    ScreenQuad filled = quad;
+    if (image.fillOrigin() == 1) filled.origin = quad.origin + quad.across * (1 - amount);
+    filled.across = quad.across * amount;
+    DrawRounded(filled, image.cornerRadius() * unit, white, color);
+    return;
+  }
 
   fill_.clear();
   if (image.type() == Image::Type::Filled)

@@ -170,6 +170,42 @@ TEST_F(UiDrawerTest, ImagesCoverTheirScreenRectAndFillsCutThem) {
   EXPECT_TRUE(device.uiVertices.empty());
 }
 
+// A rounded bar filled across (400 x 60 units: 200 x 30 pixels, corners of 30 units)
+// is its filled part, rounded: a quarter filled reaches 50 pixels from its left
+// edge and keeps off the filled part's corners; filled from the right it starts
+// there; empty it draws nothing.
+TEST_F(UiDrawerTest, ARoundedBarIsItsFilledPartRounded) {
+  engine::Image* bar = MakeImage("Bar", canvas, kWhite, 100, 200, 400, 60);
+  bar->SetType(engine::Image::Type::Filled);
+  bar->SetFillMethod(engine::Image::FillMethod::Horizontal);
+  bar->SetCornerRadius(30);
+  Attach();
+  struct Case {
+    int origin;
+    float amount, left, right;
+  };
+  for (const Case c : {Case{0, 0.25f, 50, 100}, Case{1, 0.25f, 200, 250}, Case{0, 1, 50, 250}}) {
+    SCOPED_TRACE(c.origin);
+    bar->SetFillOrigin(c.origin);
+    bar->SetFillAmount(c.amount);
+    tw.Step();
+    const auto& v = device.uiVertices;
+    ASSERT_FALSE(v.empty());
+    float minX = 1e9f, maxX = -1e9f, nearestCorner = 1e9f;
+    for (const engine::UiVertex& p : v) {
+      minX = std::min(minX, p.position.x), maxX = std::max(maxX, p.position.x);
+      for (Vec2 corner : {Vec2{c.left, 100}, Vec2{c.right, 100}, Vec2{c.left, 130}, Vec2{c.right, 130}})
+        nearestCorner = std::min(nearestCorner, Vec2::Distance(p.position, corner));
+    }
+    EXPECT_NEAR(minX, c.left - 0.5f, 0.01f);
+    EXPECT_NEAR(maxX, c.right + 0.5f, 0.01f);
+    EXPECT_GT(nearestCorner, 3.4f);
+  }
+  bar->SetFillAmount(0);
+  tw.Step();
+  EXPECT_TRUE(device.uiVertices.empty());
+}
+
 TEST_F(UiDrawerTest, TextAndRectanglesShareTheAtlasBatch) {
   MakeImage("Button", canvas, kGreen, 0, 0, 400, 100);
   auto* label = MakeRect("Label", canvas, 0, 0, 400, 100)->AddComponent<engine::Text>();
