@@ -259,7 +259,8 @@ def xp_bar():
         comp("XPBar", "xpBar", m_levelText=ref("xpLevel"), m_nextLevelText=ref("xpNext"),
              m_progressImage=ref("xpFill"), m_prefix="Lvl", m_suffix="")],
         [obj("Background", [image(color=DARK, **rounded(40, 16))], transform=stretch()),
-         obj("Fill", [image("xpFill", GREEN, type=FILLED, fillMethod=HORIZONTAL, fillAmount=0)],
+         # Round ends, like the bar it fills.
+         obj("Fill", [image("xpFill", GREEN, type=FILLED, fillMethod=HORIZONTAL, fillAmount=0, cornerRadius=40)],
              transform=rect((0, 0), (1, 1), (0, 0), (-360, -16))),
          # Wide enough for "Lvl 30" on one line at a phone's size.
          label("Level", "xpLevel", "", rect((0, 0), (0, 1), (8, 0), (170, 0), (0, 0.5)), size=40, align=MIDDLE_LEFT, bold=True),
