@@ -9,7 +9,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/draw/FrameRenderer.hpp"
-#include "engine/draw/RenderDevice.hpp"
+#include "engine/draw/NullRenderDevice.hpp"
 #include "engine/gl/GlBackend.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/LineRenderer.hpp"
@@ -24,11 +24,8 @@
 
 namespace {
 
-struct NullDevice final : engine::RenderDevice {
-  int32_t width() const override { return 540; }
-  int32_t height() const override { return 960; }
-  void BeginFrame() override {}
-  void Clear(const engine::PixelRect&, const engine::Color*, bool) override {}
+// Looks at what it is handed, so the drawing is not optimised away.
+struct NullDevice final : engine::NullRenderDevice {
   void DrawMeshes(const engine::ViewSetup&, const engine::LightSetup&, std::span<const engine::MeshDraw> d) override {
     benchmark::DoNotOptimize(d.data());
   }
@@ -38,12 +35,6 @@ struct NullDevice final : engine::RenderDevice {
   void DrawUi(std::span<const engine::UiVertex> v, std::span<const engine::UiBatch>) override {
     benchmark::DoNotOptimize(v.data());
   }
-  void EndFrame() override {}
-  bool ReadPixels(engine::RgbaImage&) override { return false; }
-  engine::TextureId CreateTexture(engine::TextureFormat, int32_t, int32_t) override { return ++textures; }
-  void UpdateTexture(engine::TextureId, const uint8_t*) override {}
-  void DestroyTexture(engine::TextureId) override {}
-  engine::TextureId textures = 0;
 };
 
 // About what a big hospital shows: 24 rooms of floor, walls, furniture and people

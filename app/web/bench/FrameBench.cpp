@@ -16,7 +16,7 @@
 #include "engine/core/Screen.hpp"
 #include "engine/core/World.hpp"
 #include "engine/draw/FrameRenderer.hpp"
-#include "engine/draw/RenderDevice.hpp"
+#include "engine/draw/NullRenderDevice.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "src/game/economy/UpgradeManager.hpp"
 
@@ -27,22 +27,6 @@ constexpr float kStep = 1.0f / 60.0f;
 constexpr int kAllRooms = 9;
 constexpr float kWarmUpSeconds = 40.0f;
 
-// Takes every call and keeps nothing.
-struct NullDevice final : engine::RenderDevice {
-  int32_t width() const override { return kWidth; }
-  int32_t height() const override { return kHeight; }
-  void BeginFrame() override {}
-  void Clear(const engine::PixelRect&, const engine::Color*, bool) override {}
-  void DrawMeshes(const engine::ViewSetup&, const engine::LightSetup&, std::span<const engine::MeshDraw>) override {}
-  void DrawEffects(const engine::ViewSetup&, std::span<const engine::EffectVertex>) override {}
-  void DrawUi(std::span<const engine::UiVertex>, std::span<const engine::UiBatch>) override {}
-  void EndFrame() override {}
-  bool ReadPixels(engine::RgbaImage&) override { return false; }
-  engine::TextureId CreateTexture(engine::TextureFormat, int32_t, int32_t) override { return ++textures; }
-  void UpdateTexture(engine::TextureId, const uint8_t*) override {}
-  void DestroyTexture(engine::TextureId) override {}
-  engine::TextureId textures = 0;
-};
 
 }  // namespace
 
@@ -64,7 +48,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "hospital_web_bench: %s\n", error.c_str());
     return 1;
   }
-  NullDevice device;
+  engine::NullRenderDevice device(kWidth, kHeight);
   auto& renderer = world->GetSystem<engine::FrameRenderer>();
   renderer.SetDevice(&device);
   for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);

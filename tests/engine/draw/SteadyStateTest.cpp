@@ -1,7 +1,7 @@
 // Once a scene has been drawn a few times, drawing it again allocates nothing.
 #include <gtest/gtest.h>
 
-#include "engine/draw/RenderDevice.hpp"
+#include "engine/draw/NullRenderDevice.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -13,23 +13,6 @@
 #include "tests/engine/draw/SceneFixture.hpp"
 
 namespace {
-
-// Takes every call and keeps nothing.
-struct NullDevice final : engine::RenderDevice {
-  int32_t width() const override { return 540; }
-  int32_t height() const override { return 960; }
-  void BeginFrame() override {}
-  void Clear(const engine::PixelRect&, const engine::Color*, bool) override {}
-  void DrawMeshes(const engine::ViewSetup&, const engine::LightSetup&, std::span<const engine::MeshDraw>) override {}
-  void DrawEffects(const engine::ViewSetup&, std::span<const engine::EffectVertex>) override {}
-  void DrawUi(std::span<const engine::UiVertex>, std::span<const engine::UiBatch>) override {}
-  void EndFrame() override {}
-  bool ReadPixels(engine::RgbaImage&) override { return false; }
-  engine::TextureId CreateTexture(engine::TextureFormat, int32_t, int32_t) override { return ++textures; }
-  void UpdateTexture(engine::TextureId, const uint8_t*) override {}
-  void DestroyTexture(engine::TextureId) override {}
-  engine::TextureId textures = 0;
-};
 
 struct SteadyStateTest : draw_tests::SceneFixture {};
 
@@ -56,7 +39,7 @@ TEST_F(SteadyStateTest, DrawingTheSameKindOfFrameAllocatesNothing) {
     t->AddComponent<engine::Text>()->SetText("Level <b>12</b> 1,234,567 $");
   }
 
-  NullDevice device;
+  engine::NullRenderDevice device;
   renderer().SetDevice(&device);
   tw.Step(90);  // particles reach their steady count, every glyph is in the atlas
   {
