@@ -1,41 +1,25 @@
 // Time away in the browser: a page opened again an hour after the game was last
 // running shows "While you were away", counts the payment up, and the bank holds
 // about the amount shown; collecting closes it, and the next visit pays nothing more.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import path from "node:path";
-
-import { startServer, defaultSite } from "../serve.mjs";
-import { launchBrowser, openPage, waitForGame } from "./browser.mjs";
+import { openPage, servedGame, waitForGame } from "./browser.mjs";
 import { amountOf, element, holdFrames, money, press, seedStore, step } from "./play.mjs";
 
-const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/build-web.sh`);
-  server = await startServer(site);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 async function openGame(page) {
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   await holdFrames(page);
 }
 
 test("an hour away: the pop-up shows the time and the amount, the bank holds it, and it is paid once", async () => {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
+  const context = await game.browser.newContext({ viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true });
   try {
     const balance = 1000;
     const rate = 2.5;
-    await seedStore(context, server.url, {
+    await seedStore(context, game.server.url, {
       Bank: ["s", balance],
       given_money: ["i", 1],
       away_mark: ["s", Date.now() - 3600 * 1000],

@@ -1,52 +1,29 @@
 // The browser build in headless Chromium: the page starts the game, frames run,
 // taps reach the game once each, the store survives a reload, and the console
 // stays free of errors. Build first with scripts/build-web.sh.
-import { test, before, after, afterEach } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync, readFileSync } from "node:fs";
+import { readFileSync } from "node:fs";
 import { mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import { startServer, defaultSite } from "../serve.mjs";
-import { launchBrowser, launchPersistent, openPage, waitForGame } from "./browser.mjs";
+import { launchPersistent, openPage, servedGame, waitForGame } from "./browser.mjs";
 
-const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
-let server;
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/build-web.sh`);
-  server = await startServer(site);
-  browser = await launchBrowser();
-});
-
-// Every context a test opens is closed after it, passed or failed, so a failure
-// never leaves a browser running.
-const contexts = [];
-function track(context) {
-  contexts.push(context);
-  return context;
-}
-afterEach(async () => {
-  for (const context of contexts.splice(0)) await context.close().catch(() => {});
-});
-
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+// Every context a test opens is closed after it, passed or failed.
+const game = servedGame();
+const track = (context) => (game.contexts.push(context), context);
 
 async function frames(page) {
   return page.evaluate(() => window.hospitalTest.frames());
 }
 
 test("the page starts the game and its frames run without console errors", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 }));
+  const context = await game.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
   const problems = [];
   const page = await openPage(context, problems);
   const started = Date.now();
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   const state = await waitForGame(page);
   assert.equal(state.error, null);
   assert.equal(state.ready, true);
@@ -119,10 +96,10 @@ async function pictureStats(page, png) {
 }
 
 test("the first frames draw the game", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 }));
+  const context = await game.newContext({ viewport: { width: 360, height: 640 }, deviceScaleFactor: 1 });
   const problems = [];
   const page = await openPage(context, problems);
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
   const stats = await pictureStats(page, await page.locator("#canvas").screenshot());
@@ -134,15 +111,15 @@ test("the first frames draw the game", async () => {
 test("a tap counts once by touch and by mouse, ten raise the multiplier, and the first starts the audio", async () => {
   const tuning = tapTuning();
   for (const touch of [true, false]) {
-    const context = track(await browser.newContext({
+    const context = await game.newContext({
       viewport: { width: 540, height: 960 },
       deviceScaleFactor: touch ? 2 : 1,
       hasTouch: touch,
       isMobile: touch,
-    }));
+    });
     const problems = [];
     const page = await openPage(context, problems);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
     const audioBefore = await page.evaluate(() => window.hospitalTest.audioStates());
@@ -196,16 +173,16 @@ function recordVibrations(hasApi) {
 
 test("a tap on an affordable upgrade button buys it and vibrates; without vibration it still buys", async () => {
   for (const vibration of [true, false]) {
-    const context = track(await browser.newContext({
+    const context = await game.newContext({
       viewport: { width: 390, height: 844 },
       deviceScaleFactor: 3,
       hasTouch: true,
       isMobile: true,
-    }));
+    });
     await context.addInitScript(recordVibrations, vibration);
     const problems = [];
     const page = await openPage(context, problems);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
     const offer = await page.evaluate(() => {
@@ -231,10 +208,10 @@ test("a tap on an affordable upgrade button buys it and vibrates; without vibrat
 });
 
 test("the game's screen is the canvas in device pixels, upright and sideways, through resizes", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 }));
+  const context = await game.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 3 });
   const problems = [];
   const page = await openPage(context, problems);
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   const measure = () =>
     page.evaluate(() => {
@@ -284,10 +261,10 @@ async function playfieldColours(page, png) {
 }
 
 test("in a landscape window at 120 Hz the game plays 60 steps a second and shows the first room and the exit", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 }));
+  const context = await game.newContext({ viewport: { width: 1280, height: 720 }, deviceScaleFactor: 1 });
   const problems = [];
   const page = await openPage(context, problems);
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   const steps = await page.evaluate(() => {
     const t = window.hospitalTest;
@@ -307,10 +284,10 @@ test("in a landscape window at 120 Hz the game plays 60 steps a second and shows
 });
 
 test("a hidden or left page stops its frames and writes the store; shown again it goes on", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
+  const context = await game.newContext({ viewport: { width: 540, height: 960 } });
   const problems = [];
   const page = await openPage(context, problems);
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 10);
   const setHidden = (hidden) =>
@@ -353,25 +330,25 @@ function steadyLines(text) {
 
 async function seedStore(context) {
   const page = await context.newPage();
-  await page.goto(server.url + "not-the-game");
+  await page.goto(game.server.url + "not-the-game");
   await page.evaluate((money) => localStorage.setItem("hospital/settings", `hospital-settings 1\nsBank=${money}\nigiven_money=1\n`), seededBalance);
   await page.close();
 }
 
 async function storedText(context) {
   const page = await context.newPage();
-  await page.goto(server.url + "not-the-game");
+  await page.goto(game.server.url + "not-the-game");
   const text = await page.evaluate(() => localStorage.getItem("hospital/settings"));
   await page.close();
   return text;
 }
 
 test("the store lives in local storage, and the balance and the game's writes survive a reload", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
+  const context = await game.newContext({ viewport: { width: 540, height: 960 } });
   await seedStore(context);
   const problems = [];
   const page = await openPage(context, problems);
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 30);
   assert.equal(await page.evaluate(() => window.hospitalTest.money()), seededBalance, "the balance came from the store");
@@ -394,7 +371,7 @@ test("closing the browser and opening the game again keeps the store", async () 
     let context = track(await launchPersistent(profile));
     await seedStore(context);
     let page = await openPage(context, []);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     await page.waitForFunction(() => window.hospitalTest.frames() >= 30);
     const written = await page.evaluate(() => localStorage.getItem("hospital/settings"));
@@ -407,7 +384,7 @@ test("closing the browser and opening the game again keeps the store", async () 
     for (const line of steadyLines(written)) assert.ok(kept.includes(line), `'${line}' kept`);
     const problems = [];
     page = await openPage(context, problems);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     await page.waitForFunction(() => window.hospitalTest.frames() >= 2);
     assert.equal(await page.evaluate(() => window.hospitalTest.money()), seededBalance);
@@ -419,12 +396,12 @@ test("closing the browser and opening the game again keeps the store", async () 
 });
 
 test("a second page of the game in the same browser stops with a message", async () => {
-  const context = track(await browser.newContext({ viewport: { width: 540, height: 960 } }));
+  const context = await game.newContext({ viewport: { width: 540, height: 960 } });
   const first = await openPage(context, []);
-  await first.goto(server.url);
+  await first.goto(game.server.url);
   assert.equal((await waitForGame(first)).error, null);
   const second = await context.newPage();
-  await second.goto(server.url);
+  await second.goto(game.server.url);
   const state = await waitForGame(second, 15000);
   assert.equal(state.ready, false);
   assert.match(state.error, /already open in another tab/);
@@ -434,7 +411,7 @@ test("a second page of the game in the same browser stops with a message", async
 });
 
 test("without WebGL 2 the page says so and downloads nothing", async () => {
-  const context = track(await browser.newContext());
+  const context = await game.newContext();
   await context.addInitScript(() => {
     const original = HTMLCanvasElement.prototype.getContext;
     HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
@@ -444,7 +421,7 @@ test("without WebGL 2 the page says so and downloads nothing", async () => {
   const page = await context.newPage();
   const requested = [];
   page.on("request", (request) => requested.push(new URL(request.url()).pathname));
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   const state = await waitForGame(page, 10000);
   assert.equal(state.ready, false);
   assert.match(state.error, /WebGL 2/);

@@ -1,8 +1,13 @@
 // Starts Debian's Chromium headless through playwright-core, with the flags that
 // work on a machine without a GPU or outside network.
+import { after, afterEach, before } from "node:test";
+import assert from "node:assert/strict";
 import { chromium } from "playwright-core";
 import { execFileSync } from "node:child_process";
 import { existsSync } from "node:fs";
+import path from "node:path";
+
+import { defaultSite, startServer } from "../serve.mjs";
 
 // $HOSPITAL_CHROMIUM, else the first browser of that family on PATH.
 export function findChromium() {
@@ -70,4 +75,36 @@ export async function waitForGame(page, timeout = 60000) {
     timeout,
   });
   return page.evaluate(() => ({ ready: window.hospitalTest.ready, error: window.hospitalTest.error }));
+}
+
+// The set-up every served test file shares: before its tests the build in `site`
+// is served and one headless browser started; after each test the contexts made
+// through `newContext` are closed, passed or failed, so a failure never leaves a
+// browser running; after the file both go. `needs` names the file the build must
+// have (a missing build fails with how to make it).
+export function servedGame({ site = process.env.HOSPITAL_WEB_SITE || defaultSite, needs = "index.html", serve = true } = {}) {
+  const game = {
+    site,
+    server: null,
+    browser: null,
+    contexts: [],
+    async newContext(options) {
+      const context = await game.browser.newContext(options);
+      game.contexts.push(context);
+      return context;
+    },
+  };
+  before(async () => {
+    assert.ok(existsSync(path.join(site, needs)), `no browser build in ${site}: run scripts/build-web.sh`);
+    if (serve) game.server = await startServer(site);
+    game.browser = await launchBrowser();
+  });
+  afterEach(async () => {
+    for (const context of game.contexts.splice(0)) await context.close().catch(() => {});
+  });
+  after(async () => {
+    await game.browser?.close();
+    await game.server?.close();
+  });
+  return game;
 }

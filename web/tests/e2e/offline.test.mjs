@@ -2,28 +2,21 @@
 // home screen, a second visit with the server stopped still starts the game, and a
 // new build served later replaces the kept one on the next visit. Each test serves
 // its own copy of the build, so it can stop the server and put a new build there.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { execFileSync } from "node:child_process";
-import { cpSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
+import { cpSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 import { fileURLToPath } from "node:url";
 
-import { startServer, defaultSite } from "../serve.mjs";
-import { launchBrowser, openPage, waitForGame } from "./browser.mjs";
+import { startServer } from "../serve.mjs";
+import { openPage, servedGame, waitForGame } from "./browser.mjs";
 
-const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
 const root = path.resolve(path.dirname(fileURLToPath(import.meta.url)), "../../..");
-let browser;
-
-before(async () => {
-  assert.ok(existsSync(path.join(site, "sw.js")), `no stamped browser build in ${site}: run scripts/build-web.sh`);
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+// Each test serves its own copy of the build; only the browser is shared.
+const game = servedGame({ needs: "sw.js", serve: false });
+const site = game.site;
 
 // A copy of the build in a folder of the test's own, removed afterwards.
 async function withSiteCopy(work) {
@@ -99,7 +92,7 @@ test("the page names a manifest that installs the game in a window of its own, w
 test("a second visit with the server stopped still starts the game", async () => {
   await withSiteCopy(async (copy) => {
     const server = await startServer(copy);
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    const context = await game.browser.newContext({ viewport: { width: 360, height: 640 } });
     try {
       const problems = [];
       let { page, build } = await visit(context, server.url, problems);
@@ -123,7 +116,7 @@ test("a new build served later is played on the next visit, and replaces the kep
   await withSiteCopy(async (copy) => {
     let server = await startServer(copy);
     const port = Number(new URL(server.url).port);
-    const context = await browser.newContext({ viewport: { width: 360, height: 640 } });
+    const context = await game.browser.newContext({ viewport: { width: 360, height: 640 } });
     try {
       const problems = [];
       let { page, build: first } = await visit(context, server.url, problems);

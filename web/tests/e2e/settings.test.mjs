@@ -1,42 +1,21 @@
 // The settings in the browser: the gear button opens them, the music switch
 // silences the music and is still off after a reload, and "new game" reloads the
 // page into a fresh game with the old progress kept under a backup key.
-import { test, before, after, afterEach } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { existsSync } from "node:fs";
-import path from "node:path";
-
-import { startServer, defaultSite } from "../serve.mjs";
-import { launchBrowser, openPage, waitForGame } from "./browser.mjs";
+import { openPage, servedGame, waitForGame } from "./browser.mjs";
 import { element, holdFrames, money, press, seedStore, step, storeKey, storeValues, storedItems } from "./play.mjs";
 
-const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
-let server;
-let browser;
-const contexts = [];
-
-before(async () => {
-  assert.ok(existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/build-web.sh`);
-  server = await startServer(site);
-  browser = await launchBrowser();
-});
-afterEach(async () => {
-  for (const context of contexts.splice(0)) await context.close().catch(() => {});
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const game = servedGame();
 
 async function phone() {
-  const context = await browser.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
-  contexts.push(context);
+  const context = await game.newContext({ viewport: { width: 390, height: 844 }, deviceScaleFactor: 1, hasTouch: true, isMobile: true });
   return context;
 }
 
 // Opens the game and holds its frames.
 async function openGame(page) {
-  await page.goto(server.url);
+  await page.goto(game.server.url);
   assert.equal((await waitForGame(page)).error, null);
   await page.waitForFunction(() => window.hospitalTest.frames() >= 2);
   await holdFrames(page);
@@ -82,7 +61,7 @@ test("the gear opens the settings, the music switch silences the music, and it i
 test("a confirmed new game reloads the page into a fresh game and keeps the old progress under a backup key", async () => {
   const context = await phone();
   const seeded = 123456;
-  await seedStore(context, server.url, { Bank: ["s", seeded], given_money: ["i", 1] });
+  await seedStore(context, game.server.url, { Bank: ["s", seeded], given_money: ["i", 1] });
   const problems = [];
   const page = await openPage(context, problems);
   await openGame(page);
@@ -108,7 +87,7 @@ test("a confirmed new game reloads the page into a fresh game and keeps the old 
   assert.ok(fresh >= 0 && fresh < seeded, `a fresh game (money ${fresh})`);
   assert.deepEqual(await page.evaluate(() => [0, 1, 2].map((k) => window.hospitalTest.upgradeLevel(k))), [1, 1, 1], "every track at its first level");
 
-  const items = await storedItems(context, server.url);
+  const items = await storedItems(context, game.server.url);
   const backups = Object.keys(items).filter((key) => key.startsWith(`${storeKey}.backup-`));
   assert.equal(backups.length, 1, `one backup among ${Object.keys(items)}`);
   const kept = storeValues(items[backups[0]]);

@@ -11,27 +11,19 @@ import { existsSync, mkdtempSync, rmSync } from "node:fs";
 import os from "node:os";
 import path from "node:path";
 
-import { startServer, defaultSite } from "../serve.mjs";
-import { launchBrowser, openPage, waitForGame } from "./browser.mjs";
+import { openPage, servedGame, waitForGame } from "./browser.mjs";
 
-const site = process.env.HOSPITAL_WEB_SITE || defaultSite;
 const desktop = process.env.HOSPITAL_DESKTOP;
 const skip = desktop && existsSync(desktop) ? false
   : "no desktop game: set HOSPITAL_DESKTOP to build/release/app/hospital (scripts/web-test.sh does when it exists)";
-let server;
-let browser;
+const game = servedGame();
 let work;
 
-before(async () => {
-  assert.ok(existsSync(path.join(site, "index.html")), `no browser build in ${site}: run scripts/build-web.sh`);
-  server = await startServer(site);
-  browser = await launchBrowser();
+before(() => {
   work = mkdtempSync(path.join(os.tmpdir(), "hospital-transfer-"));
 });
 
-after(async () => {
-  await browser?.close();
-  await server?.close();
+after(() => {
   if (work) rmSync(work, { recursive: true, force: true });
 });
 
@@ -100,12 +92,12 @@ async function pressCopy(page) {
 }
 
 test("a code copied in the browser imports on the desktop with the same money", { skip }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  const context = await game.browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
   try {
-    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: server.url });
+    await context.grantPermissions(["clipboard-read", "clipboard-write"], { origin: game.server.url });
     const problems = [];
     const page = await openPage(context, problems);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     const money = await pressCopy(page);
     assert.equal(await waitForText(page, STATUS, /^(Copied|Not copied)/), "Copied");
@@ -125,7 +117,7 @@ test("a code copied in the browser imports on the desktop with the same money", 
 });
 
 test("where the browser refuses to copy, the code is shown to copy by hand and nothing says it was copied", { skip }, async () => {
-  const context = await browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
+  const context = await game.browser.newContext({ viewport: { width: 540, height: 960 }, deviceScaleFactor: 1 });
   try {
     // A browser that lets the page copy in no way.
     await context.addInitScript(() => {
@@ -135,7 +127,7 @@ test("where the browser refuses to copy, the code is shown to copy by hand and n
     });
     const problems = [];
     const page = await openPage(context, problems);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     const money = await pressCopy(page);
     await page.waitForSelector("#hospital-copy-text", { timeout: 20000 });
@@ -160,13 +152,13 @@ test("a desktop code pasted in the browser on a phone restores its progress", { 
   const expected = summary(hospital("import", code, "--data-dir", path.join(work, "check")));
   assert.ok(expected.money > 0 && expected.levels.some((l) => l > 1), `the desktop game made progress: ${code}`);
 
-  const context = await browser.newContext({
+  const context = await game.browser.newContext({
     viewport: { width: 390, height: 844 }, deviceScaleFactor: 3, isMobile: true, hasTouch: true,
   });
   try {
     const problems = [];
     const page = await openPage(context, problems);
-    await page.goto(server.url);
+    await page.goto(game.server.url);
     assert.equal((await waitForGame(page)).error, null);
     // The game's own state a code would replace (the stored text itself changes as the
     // game runs: the away mark is written every few seconds).
