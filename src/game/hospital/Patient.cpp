@@ -41,6 +41,12 @@ AilmentLook LookOf(Patient::Specialty ailment) {
   return {};
 }
 
+// Same to the bit (0 and -0 differ, as they may turn out differently).
+bool SameBits(engine::Vec3 a, engine::Vec3 b) {
+  auto bits = [](float f) { return __builtin_bit_cast(uint32_t, f); };
+  return bits(a.x) == bits(b.x) && bits(a.y) == bits(b.y) && bits(a.z) == bits(b.z);
+}
+
 }  // namespace
 
 void Patient::Reflect(engine::ReflectVisitor& v) {
@@ -83,10 +89,12 @@ void Patient::ConfigIllState() {
 // ---- every frame --------------------------------------------------------------------
 
 void Patient::Update() {
+  // One read per frame: nothing a patient does in its update changes the factor.
+  const float speed = HospitalSpeedFactor();
   if (m_inQueue) {
-    MoveUpQueue();
+    MoveUpQueue(speed);
   } else if (m_spline) {
-    MoveAlongSpline();
+    MoveAlongSpline(speed);
   }
   if (m_dieWhenFinished && m_splineDelta >= END_OF_SPLINE) HandleExit();
   // Once the cure has started, its animations own the base layer.
@@ -97,17 +105,16 @@ void Patient::Update() {
       PlayIdle();
     }
   }
-  FollowSpeed();
+  FollowSpeed(speed);
 }
 
-void Patient::FollowSpeed() {
-  const float speed = HospitalSpeedFactor();
+void Patient::FollowSpeed(float speed) {
   if (PLCore::UI::UIAnimator* anim = m_anim.get()) anim->SetAnimatorSpeed(speed);
   for (const engine::Ref<engine::ParticleSystem>& effect : m_vfx)
     if (engine::ParticleSystem* system = effect.get()) system->SetSimulationSpeed(speed);
 }
 
-void Patient::MoveUpQueue() {
+void Patient::MoveUpQueue(float speed) {
   engine::Transform* self = transform();
   const engine::Vec3 local = self->localPosition();
   // The line bends: first sideways onto the queue's axis, then forward along it.
@@ -115,7 +122,7 @@ void Patient::MoveUpQueue() {
   const float dt = engine::Time::deltaTime();
 
   if (local.z < 0 && MayStepInQueue(dir)) {
-    self->SetPosition(self->position() + dir * HospitalSpeedFactor() * dt);
+    self->SetPosition(self->position() + dir * speed * dt);
     m_moving = true;
   } else {
     m_moving = false;
@@ -124,7 +131,7 @@ void Patient::MoveUpQueue() {
 
   const engine::Vec3 facing = engine::Vec3::Lerp(self->forward(), dir, dt * 10.0f);
   // Turning straight round passes through zero, which has no direction to face.
-  if (facing.SqrMagnitude() > 1e-10f) self->SetForward(facing);
+  if (facing.SqrMagnitude() > 1e-10f) Face(facing);
 }
 
 bool Patient::MayStepInQueue(engine::Vec3 dir) const {
@@ -142,10 +149,10 @@ bool Patient::MayStepInQueue(engine::Vec3 dir) const {
   return ahead->moving() ? hit.distance > MOVING_QUEUE_DISTANCE : hit.distance > QUEUE_DISTANCE;
 }
 
-void Patient::MoveAlongSpline() {
+void Patient::MoveAlongSpline(float speed) {
   PLGameplay::Spline* spline = m_spline.get();
   engine::Transform* self = transform();
-  m_splinePos += HospitalSpeedFactor() * engine::Time::deltaTime();
+  m_splinePos += speed * engine::Time::deltaTime();
   const float length = spline->GetLengthApproximately(0, 1, SPLINE_LENGTH_ACCURACY);
   // A path of no length is walked the moment it is given.
   m_splineDelta = length > 0 ? std::min(1.0f, m_splinePos / length) : 1.0f;
@@ -154,8 +161,16 @@ void Patient::MoveAlongSpline() {
 
   const engine::Vec3 position = self->position();
   const engine::Vec3 heading = (position - m_prevPosition).Normalized();
-  if (heading.SqrMagnitude() > 0) self->SetForward(heading);
+  if (heading.SqrMagnitude() > 0) Face(heading);
   m_prevPosition = position;
+}
+
+void Patient::Face(engine::Vec3 direction) {
+  // A patient standing in line faces the same way frame after frame: the rotation for
+  // the last direction is kept and reused while the direction stays the same to the bit.
+  if (!m_facing.valid || !SameBits(direction, m_facing.direction))
+    m_facing = {true, direction, engine::Quat::LookRotation(direction)};
+  transform()->SetRotation(m_facing.rotation);
 }
 
 // ---- paths and the cure -------------------------------------------------------------

@@ -104,10 +104,12 @@ class Patient : public engine::Behaviour {
   void Update() override;
 
  private:
-  void MoveUpQueue();
-  void MoveAlongSpline();
+  void MoveUpQueue(float speed);
+  void MoveAlongSpline(float speed);
   bool MayStepInQueue(engine::Vec3 dir) const;
-  void FollowSpeed();
+  void FollowSpeed(float speed);
+  // Turns the patient to face a direction, as Transform::SetForward does.
+  void Face(engine::Vec3 direction);
   // Plays a state on one layer of the state machine; a state already playing there
   // keeps running.
   void PlayOnLayer(std::string_view state, int32_t layer);
@@ -128,4 +130,11 @@ class Patient : public engine::Behaviour {
   bool m_imCured = false;
   bool m_curingHulk = false;
   bool m_paidFor = false;
+  // The last direction faced and its rotation.
+  struct Facing {
+    bool valid = false;
+    engine::Vec3 direction{};
+    engine::Quat rotation{};
+  };
+  Facing m_facing;
 };
