@@ -1,6 +1,7 @@
 #include "engine/content/Instantiate.hpp"
 
 #include <functional>
+#include <typeinfo>
 
 #include "engine/content/FieldCodec.hpp"
 #include "engine/core/Behaviour.hpp"
@@ -17,6 +18,16 @@ struct ClonePair {
   const SceneObject* original;
   SceneObject* clone;
 };
+
+// The made object as a component, or null, as dynamic_cast would answer; the type
+// tree answers where the class declared its own type (as in ComponentAs).
+Component* AsComponent(Object* made) {
+  if (!made) return nullptr;
+  const TypeInfo& type = made->GetType();
+  if (type.cppType() == &typeid(*made))
+    return type.IsA(Component::StaticType()) ? static_cast<Component*>(made) : nullptr;
+  return dynamic_cast<Component*>(made);
+}
 
 std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTable& remap,
                                             std::vector<ClonePair>& pairs) {
@@ -35,14 +46,14 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTa
     if (c->IsDestroyed()) continue;
     const TypeInfo& type = c->GetType();
     std::unique_ptr<Object> made = type.IsCreatable() ? type.Create() : nullptr;
-    auto* copy = dynamic_cast<Component*>(made.get());
+    Component* copy = AsComponent(made.get());
     if (!copy) {
       Log::Error(original.Path(), "component '{}' cannot be cloned (type not creatable)", type.Name());
       continue;
     }
     made.release();
     clone->AttachComponent(std::unique_ptr<Component>(copy));
-    if (auto* b = dynamic_cast<const Behaviour*>(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
+    if (const Behaviour* b = ComponentAs<Behaviour>(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
     remap[RemapKey(c->Handle())] = copy;
   }
   pairs.push_back({&original, clone.get()});

@@ -73,9 +73,8 @@ void ParticleSystem::Emit(int32_t count) {
 void ParticleSystem::Spawn() {
   if (particles_.size() >= Capacity() || !(m_startLifetime > 0)) return;
   const Transform* t = transform();
-  float cone = std::clamp(m_coneAngle, 0.0f, 180.0f) * kDeg2Rad;
   // Uniform over the spherical cap around +Z.
-  float cosTheta = 1.0f - NextRandom01() * (1.0f - std::cos(cone));
+  float cosTheta = 1.0f - NextRandom01() * (1.0f - ConeCosine());
   float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
   float phi = 2.0f * kPi * NextRandom01();
   Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
@@ -87,6 +86,16 @@ void ParticleSystem::Spawn() {
   p.remainingLifetime = m_startLifetime;
   p.startLifetime = m_startLifetime;
   particles_.push_back(p);
+}
+
+float ParticleSystem::ConeCosine() {
+  const uint32_t angleBits = __builtin_bit_cast(uint32_t, m_coneAngle);
+  if (!coneCosineKnown_ || coneCosineOf_ != angleBits) {
+    coneCosine_ = std::cos(std::clamp(m_coneAngle, 0.0f, 180.0f) * kDeg2Rad);
+    coneCosineOf_ = angleBits;
+    coneCosineKnown_ = true;
+  }
+  return coneCosine_;
 }
 
 void ParticleSystem::Advance(float deltaTime) {

@@ -118,6 +118,8 @@ class ParticleSystem : public Behaviour {
   void EndEmission();
   void Spawn();
   float NextRandom01();
+  // cos of the cone's half angle, kept for the angle it was computed for.
+  float ConeCosine();
 
   bool m_playOnAwake = true;
   bool m_looping = true;
@@ -143,6 +145,9 @@ class ParticleSystem : public Behaviour {
   bool awaitingStopAction_ = false;
   bool stopActionDue_ = false;
   uint32_t random_ = 0;
+  bool coneCosineKnown_ = false;
+  uint32_t coneCosineOf_ = 0;
+  float coneCosine_ = 1;
 };
 
 }  // namespace engine

@@ -115,6 +115,20 @@ void RectTransform::SyncPositionIn(const Rect* parentRect) const {
     canvas->DriveRect();
     return;
   }
+  PlaceIn(parentRect);
+}
+
+Rect RectTransform::SyncAndRectIn(const Rect* parentRect) const {
+  if (Canvas* canvas = DrivingCanvas()) {
+    // Driving again would write the same values: the screen has not changed in between.
+    canvas->DriveRect();
+    return UndrivenRectIn(nullptr);
+  }
+  PlaceIn(parentRect);
+  return UndrivenRectIn(parentRect);
+}
+
+void RectTransform::PlaceIn(const Rect* parentRect) const {
   AdoptExternalPosition();
   Vec2 reference = parentRect ? ReferencePointIn(*parentRect) : Vec2{};
   Vec2 target = reference + anchoredPosition_;
@@ -186,11 +200,16 @@ Rect RectTransform::rect() const {
 }
 
 Rect RectTransform::RectIn(const Rect* parentRect) const {
-  Vec2 size = sizeDelta_;
   if (Canvas* canvas = DrivingCanvas()) {
     canvas->DriveRect();
-    size = sizeDelta_;
-  } else if (parentRect) {
+    return UndrivenRectIn(nullptr);
+  }
+  return UndrivenRectIn(parentRect);
+}
+
+Rect RectTransform::UndrivenRectIn(const Rect* parentRect) const {
+  Vec2 size = sizeDelta_;
+  if (parentRect) {
     const Rect& pr = *parentRect;
     size = size + Mul({pr.width, pr.height}, anchorMax_ - anchorMin_);
   }

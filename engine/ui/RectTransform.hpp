@@ -89,6 +89,9 @@ class RectTransform : public Transform {
   // parent's rect (null where the parent is no rect), so no rect is computed twice.
   void SyncPositionIn(const Rect* parentRect) const;
   Rect RectIn(const Rect* parentRect) const;
+  // Both at once, as the layout walk asks for them: the driving canvas is looked up
+  // and drives the rect once.
+  Rect SyncAndRectIn(const Rect* parentRect) const;
 
  private:
   friend class Canvas;
@@ -101,6 +104,9 @@ class RectTransform : public Transform {
   Canvas* OwnCanvas() const;
   Vec2 ReferencePoint() const;
   Vec2 ReferencePointIn(const Rect& parentRect) const;
+  // SyncPositionIn and RectIn for a rect that no canvas drives.
+  void PlaceIn(const Rect* parentRect) const;
+  Rect UndrivenRectIn(const Rect* parentRect) const;
   void AdoptExternalPosition() const;
   void WritePosition(Vec2 xy) const;
   Mat4 LocalMatrix() const;

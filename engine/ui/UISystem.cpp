@@ -14,10 +14,7 @@ namespace {
 void SyncTree(const SceneObject& node, const Rect* parentRect) {
   const RectTransform* rt = node.transform()->AsRect();
   Rect own;
-  if (rt) {
-    rt->SyncPositionIn(parentRect);
-    own = rt->RectIn(parentRect);
-  }
+  if (rt) own = rt->SyncAndRectIn(parentRect);
   for (const auto& child : node.children()) SyncTree(*child, rt ? &own : nullptr);
 }
 }  // namespace

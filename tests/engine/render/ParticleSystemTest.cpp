@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -196,6 +198,27 @@ TEST_F(ParticleSystemTest, ConeSpreadStaysWithinItsAngle) {
     spread = spread || p.velocity.z < 0.95f;
   }
   EXPECT_TRUE(spread) << "directions are not all along the axis";
+}
+
+TEST_F(ParticleSystemTest, ConeAngleEditedBetweenEmissionsTakesEffect) {
+  auto* ps = SceneObject::Create("Fx")->AddComponent<ParticleSystem>();
+  ps->Stop();
+  ps->SetStartSpeed(1);
+  ps->SetStartLifetime(100);
+  // Each angle on the same system, so nothing from the angle before may linger.
+  for (float angle : {30.0f, 0.0f, 90.0f, 30.0f, 180.0f}) {
+    ps->Clear();
+    ps->SetConeAngle(angle);
+    ps->Emit(200);
+    const float cosLimit = std::cos(angle * engine::kDeg2Rad) - 1e-5f;
+    float lowest = 1;
+    for (const engine::Particle& p : ps->particles()) lowest = std::min(lowest, p.velocity.z);
+    EXPECT_GE(lowest, cosLimit) << "angle " << angle;
+    // 200 directions over the cap reach well into its lower half.
+    if (angle > 0) {
+      EXPECT_LT(lowest, (1 + cosLimit) / 2) << "angle " << angle;
+    }
+  }
 }
 
 TEST_F(ParticleSystemTest, PoolIsReservedOnceAndNotReallocatedWhilePlaying) {
