@@ -88,10 +88,15 @@ void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vecto
 }  // namespace
 
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
+  // Room for a prefab of a few dozen objects up front, so the tables do not regrow step by step.
   RemapTable remap;
+  remap.reserve(128);
   std::vector<ClonePair> pairs;
+  pairs.reserve(32);
   std::unique_ptr<SceneObject> root = CloneStructure(original, remap, pairs);
   std::vector<FieldEntry> a, b;
+  a.reserve(64);
+  b.reserve(64);
   for (const auto& pair : pairs) CopyObjectFields(pair, remap, a, b);
   return root;
 }

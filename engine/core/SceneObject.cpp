@@ -57,7 +57,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::WakeComponent(Component* c) {
-  auto* b = dynamic_cast<Behaviour*>(c);
+  auto* b = ComponentAs<Behaviour>(c);
   if (!b || b->IsDestroyed()) return;
   if (!b->awoken_) {
     b->awoken_ = true;
@@ -98,7 +98,7 @@ void SceneObject::Deactivate() {
   comps.reserve(components_.size());
   for (auto& c : components_) comps.push_back(c.get());
   for (Component* c : comps) {
-    auto* b = dynamic_cast<Behaviour*>(c);
+    auto* b = ComponentAs<Behaviour>(c);
     if (!b || b->IsDestroyed()) continue;
     world_->routines().StopAll(b);
     if (b->onEnableCalled_) {
@@ -128,7 +128,7 @@ void SceneObject::SetWorldRecursive(World* world, Scene* scene) {
   scene_ = scene;
   if (entering)
     for (auto& c : components_)
-      if (auto* b = dynamic_cast<Behaviour*>(c.get())) world->RegisterBehaviour(b);
+      if (auto* b = ComponentAs<Behaviour>(c.get())) world->RegisterBehaviour(b);
   for (auto& child : children_) child->SetWorldRecursive(world, scene);
 }
 
@@ -150,7 +150,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   ++componentsVersion_;
   if (world_) {
-    if (auto* b = dynamic_cast<Behaviour*>(raw)) world_->RegisterBehaviour(b);
+    if (auto* b = ComponentAs<Behaviour>(raw)) world_->RegisterBehaviour(b);
     if (activeInHierarchy_) WakeComponent(raw);
   }
   return raw;

@@ -123,10 +123,10 @@ void World::DestroyImmediate(Object* target) {
 void World::RetireTree(SceneObject* object) {
   // Hooks first, parent before children; then every handle goes empty.
   for (auto& c : object->components_)
-    if (auto* b = dynamic_cast<Behaviour*>(c.get()); b && b->awoken_ && !b->IsDestroyed()) b->OnDestroy();
+    if (auto* b = ComponentAs<Behaviour>(c.get()); b && b->awoken_ && !b->IsDestroyed()) b->OnDestroy();
   for (auto& child : object->children_) RetireTree(child.get());
   for (auto& c : object->components_) {
-    if (auto* b = dynamic_cast<Behaviour*>(c.get())) {
+    if (auto* b = ComponentAs<Behaviour>(c.get())) {
       routines_.StopAll(b);
       UnregisterBehaviour(b);
     }
@@ -159,7 +159,7 @@ void World::DestroyComponentNow(Component* component) {
     Log::Error(owner->Path(), "a transform cannot be destroyed; destroy the object instead");
     return;
   }
-  if (auto* b = dynamic_cast<Behaviour*>(component)) {
+  if (auto* b = ComponentAs<Behaviour>(component)) {
     routines_.StopAll(b);
     if (b->onEnableCalled_) {
       b->onEnableCalled_ = false;

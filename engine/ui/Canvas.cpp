@@ -39,7 +39,7 @@ float Canvas::scaleFactor() {
 
 RectTransform* Canvas::rectTransform() const {
   SceneObject* object = sceneObject();
-  return object ? dynamic_cast<RectTransform*>(object->transform()) : nullptr;
+  return object ? ComponentAs<RectTransform>(object->transform()) : nullptr;
 }
 
 void Canvas::DriveRect() {
