@@ -68,6 +68,16 @@ void Interpolate(const float* a, const float* b, int32_t width, float f, bool ro
   }
 }
 
+// Bit for bit; -0 is left out, as a + (a - a) * f turns it into +0.
+bool HoldsOneValue(const std::vector<float>& values, std::size_t width) {
+  for (std::size_t i = 0; i < values.size(); ++i) {
+    const float v = values[i];
+    if (v == 0 && std::signbit(v)) return false;
+    if (__builtin_bit_cast(uint32_t, v) != __builtin_bit_cast(uint32_t, values[i % width])) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<AnimationClip> AnimationClip::Make(float length, bool loop) {
@@ -100,6 +110,7 @@ void AnimationClip::Compile() {
       track.times.push_back(key.time);
       track.values.insert(track.values.end(), key.value.begin(), key.value.end());
     }
+    track.sameKeys = HoldsOneValue(track.values, static_cast<std::size_t>(track.width));
     tracks_.push_back(std::move(track));
   }
   events_.clear();
@@ -114,6 +125,7 @@ void AnimationClip::Compile() {
   }
   // Stable, so events authored at the same time fire in authored order.
   std::stable_sort(events_.begin(), events_.end(), [](const Event& a, const Event& b) { return a.time < b.time; });
+  ++revision_;
 }
 
 bool AnimationClip::SetContent(ClipContent content, std::string* error) {
@@ -201,6 +213,34 @@ void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, fl
   } else {
     next = static_cast<std::size_t>(std::upper_bound(times, times + keys, localTime) - times);
   }
+  SampleSegment(track, next, localTime, rotation, out);
+}
+
+void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, float* out, uint32_t& segment) const {
+  const Track& track = tracks_[index];
+  const float* times = track.times.data();
+  const std::size_t keys = track.times.size();
+  if (keys == 1 || localTime <= times[0]) return CopyKey(track.values.data(), track.width, out);
+  if (localTime >= times[keys - 1]) return CopyKey(track.values.data() + (keys - 1) * track.width, track.width, out);
+  // Keys never go down in time, so the key after the time is the one whose
+  // predecessor is at or before it while it is past it: that test picks the same
+  // key as a search would.
+  std::size_t next = segment;
+  if (next == 0 || next >= keys || times[next - 1] > localTime) {
+    next = static_cast<std::size_t>(std::upper_bound(times, times + keys, localTime) - times);
+  } else if (times[next] <= localTime) {
+    ++next;
+    if (times[next] <= localTime) next = static_cast<std::size_t>(std::upper_bound(times, times + keys, localTime) - times);
+  }
+  segment = static_cast<uint32_t>(next);
+  SampleSegment(track, next, localTime, rotation, out);
+}
+
+void AnimationClip::SampleSegment(const Track& track, std::size_t next, float localTime, bool rotation,
+                                  float* out) const {
+  const int32_t w = track.width;
+  const float* values = track.values.data();
+  const float* times = track.times.data();
   const std::size_t prev = next - 1;
   const float t0 = times[prev];
   const float t1 = times[next];

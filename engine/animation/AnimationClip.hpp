@@ -93,6 +93,9 @@ class AnimationClip : public Asset {
     int32_t width = 0;
     std::vector<float> times;
     std::vector<float> values;
+    // Every key holds the same bits and none holds -0, so between keys a plain
+    // interpolation gives the key itself (a normalised rotation may not).
+    bool sameKeys = false;
   };
   struct Event {
     float time = 0;
@@ -111,6 +114,9 @@ class AnimationClip : public Asset {
   bool loop() const { return loop_; }
   const std::vector<Track>& tracks() const { return tracks_; }
   const std::vector<Event>& events() const { return events_; }
+  // Grows each time the tracks or events are rebuilt, so holders of track indices
+  // know to look again.
+  uint32_t revision() const { return revision_; }
 
   // Authoring in code; each logs and returns false when the input is bad, leaving
   // the clip as it was.
@@ -134,6 +140,10 @@ class AnimationClip : public Asset {
   float LocalTime(double stateTime, double& loops) const;
   // Value of a track at a clip time; `out` takes the track's width in floats.
   void Sample(std::size_t track, float localTime, bool rotation, float* out) const;
+  // The same value, for a caller whose time mostly moves forward: `segment` keeps
+  // the key after the time at the last call (0 when not known yet), and the search
+  // starts there and at the key after it.
+  void Sample(std::size_t track, float localTime, bool rotation, float* out, uint32_t& segment) const;
 
   // Calls `fire(event)` for each event whose time lies in (from, to] of state time
   // (also at `from` itself when `includeFrom`), repeating per loop for looping clips,
@@ -147,12 +157,14 @@ class AnimationClip : public Asset {
  private:
   static bool Validate(const ClipContent& content, std::string* error);
   void Compile();
+  void SampleSegment(const Track& track, std::size_t next, float localTime, bool rotation, float* out) const;
 
   ClipContent content_;
   float length_ = 0;
   bool loop_ = false;
   std::vector<Track> tracks_;
   std::vector<Event> events_;
+  uint32_t revision_ = 0;
 };
 
 template <class F>

@@ -9,17 +9,23 @@
 namespace engine {
 
 namespace {
-constexpr int32_t kWidth = AnimatedProperties::kMaxWidth;
-// Values are kept kMaxWidth wide, the floats past a property's width at 0, so
-// whole copies and compares are a couple of moves instead of library calls.
-void CopyValue(const float* from, float* to) {
-  for (int32_t i = 0; i < kWidth; ++i) to[i] = from[i];
+// Bit for bit, whole values (the floats past the width are always 0).
+bool SameValue(const float* a, const float* b) {
+  uint32_t differ = 0;
+  for (int32_t i = 0; i < AnimatedProperties::kMaxWidth; ++i)
+    differ |= __builtin_bit_cast(uint32_t, a[i]) ^ __builtin_bit_cast(uint32_t, b[i]);
+  return differ == 0;
 }
 }  // namespace
 
 void AnimatorBindings::Clear() {
   keys_.clear();
-  bindings_.clear();
+  carriers_.clear();
+  rest_.clear();
+  value_.clear();
+  animated_.clear();
+  wasAnimated_.clear();
+  conversions_.clear();
   clips_.clear();
 }
 
@@ -30,44 +36,77 @@ void AnimatorBindings::Bind(SceneObject& root, const AnimatorController& control
       if (state.motion && ClipSlot(state.motion.get()) < 0) AddClip(root, *state.motion);
   keys_.clear();
   keys_.shrink_to_fit();
+  const std::size_t count = carriers_.size();
+  value_.assign(count, Value{});
+  animated_.assign(count, 0);
+  wasAnimated_.assign(count, 0);
+  conversions_.assign(count, Conversion{});
+  removalsSeen_ = ObjectRegistry::RemovalCount();
 }
 
 void AnimatorBindings::AddClip(SceneObject& root, const AnimationClip& clip) {
   ClipMap map;
   map.clip = &clip;
   for (const AnimationClip::Track& track : clip.tracks()) map.trackBinding.push_back(BindTrack(root, track));
+  MapTracks(map);
   clips_.push_back(std::move(map));
+}
+
+void AnimatorBindings::MapTracks(ClipMap& map) const {
+  map.revision = map.clip->revision();
+  map.tracks.clear();
+  const auto& tracks = map.clip->tracks();
+  // A clip rebuilt since binding keeps its bindings by track index, as far as
+  // its tracks still go and their widths still match.
+  for (std::size_t t = 0; t < map.trackBinding.size() && t < tracks.size(); ++t) {
+    const int32_t index = map.trackBinding[t];
+    if (index < 0) continue;
+    const AnimatedProperty& p = *carriers_[static_cast<std::size_t>(index)].property;
+    const AnimationClip::Track& track = tracks[t];
+    if (track.width != p.width) continue;
+    ClipTrack entry;
+    entry.track = static_cast<uint32_t>(t);
+    entry.binding = static_cast<uint32_t>(index);
+    entry.width = p.width;
+    entry.rotation = p.rotation;
+    // Between two equal keys a rotation is normalised, which may move its bits.
+    entry.constant = track.times.size() == 1 || (track.sameKeys && !(p.rotation && p.width == 4));
+    map.tracks.push_back(entry);
+  }
 }
 
 int32_t AnimatorBindings::BindTrack(SceneObject& root, const AnimationClip::Track& track) {
   for (std::size_t i = 0; i < keys_.size(); ++i)
     if (keys_[i].path == track.path && keys_[i].property == track.property) {
-      const Binding& b = bindings_[i];
-      return b.property && b.property->width == track.width ? static_cast<int32_t>(i) : -1;
+      const AnimatedProperty* p = carriers_[i].property;
+      return p && p->width == track.width ? static_cast<int32_t>(i) : -1;
     }
-  Binding binding;
+  Carrier carrier;
+  Value rest;
   SceneObject* target = root.Find(track.path);
-  Component* carrier = nullptr;
+  Component* component = nullptr;
   if (!target) {
     Log::Warning(root.Path(), "animation track target '{}' not found; its {} track is ignored", track.path,
                  track.property);
-  } else if (const AnimatedProperty* p = AnimatedProperties::Resolve(track.property, *target, carrier)) {
+  } else if (const AnimatedProperty* p = AnimatedProperties::Resolve(track.property, *target, component)) {
     if (p->width != track.width) {
       Log::Warning(target->Path(), "animation track {} has {} numbers per key, the property takes {}; ignored",
                    track.property, track.width, p->width);
     } else {
-      binding.property = p;
-      binding.carrier = Ref<Component>(carrier);
-      p->read(*carrier, binding.rest);
+      carrier.property = p;
+      carrier.component = component;
+      carrier.handle = component->Handle();
+      p->read(*component, rest.v);
     }
   } else {
     Log::Warning(target->Path(), "no component here has the animated property '{}'; the track is ignored",
                  track.property);
   }
-  const bool usable = binding.property != nullptr;
+  const bool usable = carrier.property != nullptr;
   keys_.push_back({track.path, track.property});
-  bindings_.push_back(binding);
-  return usable ? static_cast<int32_t>(bindings_.size()) - 1 : -1;
+  carriers_.push_back(carrier);
+  rest_.push_back(rest);
+  return usable ? static_cast<int32_t>(carriers_.size()) - 1 : -1;
 }
 
 int32_t AnimatorBindings::ClipSlot(const AnimationClip* clip) const {
@@ -77,60 +116,77 @@ int32_t AnimatorBindings::ClipSlot(const AnimationClip* clip) const {
 }
 
 void AnimatorBindings::BeginPose() {
-  for (Binding& b : bindings_) {
-    CopyValue(b.rest, b.value);
-    b.animated = false;
-  }
+  const std::size_t count = carriers_.size();
+  Value* value = value_.data();
+  const Value* rest = rest_.data();
+  for (std::size_t i = 0; i < count; ++i) value[i] = rest[i];
+  std::fill(animated_.begin(), animated_.end(), 0);
 }
 
 void AnimatorBindings::ApplyClip(int32_t slot, float localTime, float weight) {
   if (slot < 0 || weight <= 0) return;
-  const ClipMap& map = clips_[static_cast<std::size_t>(slot)];
-  for (std::size_t t = 0; t < map.trackBinding.size(); ++t) {
-    const int32_t index = map.trackBinding[t];
-    if (index < 0) continue;
-    Binding& b = bindings_[static_cast<std::size_t>(index)];
-    const int32_t width = b.property->width;
+  ClipMap& map = clips_[static_cast<std::size_t>(slot)];
+  const AnimationClip& clip = *map.clip;
+  if (map.revision != clip.revision()) MapTracks(map);
+  Value* values = value_.data();
+  uint8_t* animated = animated_.data();
+  for (ClipTrack& entry : map.tracks) {
+    float* value = values[entry.binding].v;
+    animated[entry.binding] = 1;
     float sampled[kWidth] = {};
-    map.clip->Sample(t, localTime, b.property->rotation, sampled);
-    if (weight >= 1) {
-      CopyValue(sampled, b.value);
+    if (entry.constant) {
+      const float* key = clip.tracks()[entry.track].values.data();
+      for (int32_t i = 0; i < entry.width; ++i) sampled[i] = key[i];
     } else {
-      // Quaternions blend along the shorter arc; the write normalises.
-      float sign = 1;
-      if (b.property->rotation) {
-        float dot = 0;
-        for (int32_t i = 0; i < width; ++i) dot += b.value[i] * sampled[i];
-        if (dot < 0) sign = -1;
-      }
-      for (int32_t i = 0; i < width; ++i) b.value[i] += (sign * sampled[i] - b.value[i]) * weight;
+      clip.Sample(entry.track, localTime, entry.rotation, sampled, entry.segment);
     }
-    b.animated = true;
+    if (weight >= 1) {
+      for (int32_t i = 0; i < kWidth; ++i) value[i] = sampled[i];
+      continue;
+    }
+    // Quaternions blend along the shorter arc; the write normalises.
+    float sign = 1;
+    if (entry.rotation) {
+      float dot = 0;
+      for (int32_t i = 0; i < entry.width; ++i) dot += value[i] * sampled[i];
+      if (dot < 0) sign = -1;
+    }
+    for (int32_t i = 0; i < entry.width; ++i) value[i] += (sign * sampled[i] - value[i]) * weight;
   }
+}
+
+void AnimatorBindings::CheckCarriers() {
+  removalsSeen_ = ObjectRegistry::RemovalCount();
+  for (Carrier& c : carriers_)
+    if (c.component && ObjectRegistry::Resolve(c.handle) != c.component) c.component = nullptr;
 }
 
 void AnimatorBindings::WritePose() {
-  for (Binding& b : bindings_) {
-    if (!b.property) continue;
-    if (b.animated || b.wasAnimated) {
-      if (Component* carrier = b.carrier.get()) Write(b, *carrier, b.animated ? b.value : b.rest);
+  const std::size_t count = carriers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    const bool animated = animated_[i] != 0;
+    if (animated || wasAnimated_[i]) {
+      // A property written by other code may take objects with it.
+      if (removalsSeen_ != ObjectRegistry::RemovalCount()) CheckCarriers();
+      if (carriers_[i].component) Write(i, animated ? value_[i].v : rest_[i].v);
     }
-    b.wasAnimated = b.animated;
+    wasAnimated_[i] = animated;
   }
 }
 
-void AnimatorBindings::Write(Binding& b, Component& carrier, const float* value) {
-  const AnimatedProperty& p = *b.property;
+void AnimatorBindings::Write(std::size_t binding, const float* value) {
+  Component& carrier = *carriers_[binding].component;
+  const AnimatedProperty& p = *carriers_[binding].property;
   if (!p.writeDirect) return p.write(carrier, value);
   if (!p.convert) return p.writeDirect(carrier, value);
-  // Bit for bit (whole values: the floats past the width are always 0), so the
-  // conversion's result is the one it would give now.
-  if (!b.converted || std::memcmp(b.convertedFrom, value, sizeof b.convertedFrom) != 0) {
-    CopyValue(value, b.convertedFrom);
-    p.convert(value, b.convertedTo);
-    b.converted = true;
+  // Bit for bit, so the conversion's result is the one it would give now.
+  Conversion& c = conversions_[binding];
+  if (!c.valid || !SameValue(c.from.v, value)) {
+    for (int32_t i = 0; i < kWidth; ++i) c.from.v[i] = value[i];
+    p.convert(value, c.to.v);
+    c.valid = true;
   }
-  p.writeDirect(carrier, b.convertedTo);
+  p.writeDirect(carrier, c.to.v);
 }
 
 }  // namespace engine

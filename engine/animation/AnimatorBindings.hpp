@@ -5,7 +5,14 @@
 // from the rest values and the clips of the layers' current states, then written.
 // A property that stops being animated (its state left) is set back to its rest value
 // once, so code may move it again afterwards.
+//
+// Hundreds of properties change every frame, so the per-frame data lies in flat
+// arrays indexed by binding, and each clip keeps the list of its usable tracks with
+// what sampling them needs. Carriers are kept as plain pointers next to their
+// handles; the handles are looked at again only when some object has gone since the
+// last look (the object registry counts removals).
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "engine/animation/AnimatedProperty.hpp"
@@ -28,37 +35,66 @@ class AnimatorBindings {
   void ApplyClip(int32_t slot, float localTime, float weight);
   void WritePose();
 
-  std::size_t bindingCount() const { return bindings_.size(); }
+  std::size_t bindingCount() const { return carriers_.size(); }
 
  private:
-  struct Binding {
+  static constexpr int32_t kWidth = AnimatedProperties::kMaxWidth;
+  // Values are kMaxWidth floats wide, the floats past a property's width at 0, so
+  // whole copies and compares are a couple of moves instead of library calls.
+  struct Value {
+    float v[kWidth] = {};
+  };
+  struct Carrier {
+    Component* component = nullptr;  // null once it has gone, or when never found
+    ObjectHandle handle;
     const AnimatedProperty* property = nullptr;
-    Ref<Component> carrier;
-    float rest[AnimatedProperties::kMaxWidth] = {};
-    float value[AnimatedProperties::kMaxWidth] = {};
-    bool animated = false;
-    bool wasAnimated = false;
-    // The last value converted for the property's writeDirect, and what it gave.
-    bool converted = false;
-    float convertedFrom[AnimatedProperties::kMaxWidth] = {};
-    float convertedTo[AnimatedProperties::kMaxWidth] = {};
+  };
+  // The last value converted for a property's writeDirect, and what it gave.
+  struct Conversion {
+    Value from;
+    Value to;
+    bool valid = false;
+  };
+  // One usable track of a clip.
+  struct ClipTrack {
+    uint32_t track = 0;
+    uint32_t binding = 0;
+    // The key after the time at the last sample, where the next search starts.
+    uint32_t segment = 0;
+    int32_t width = 0;
+    bool rotation = false;
+    // The track gives the same value at every time: no sampling needed.
+    bool constant = false;
   };
   struct ClipMap {
     const AnimationClip* clip = nullptr;
-    std::vector<int32_t> trackBinding;  // binding per track, -1 when its target is missing
+    uint32_t revision = 0;
+    // Every track's binding as bound, -1 when its target is missing; kept so a
+    // clip whose tracks are rebuilt can be mapped again.
+    std::vector<int32_t> trackBinding;
+    std::vector<ClipTrack> tracks;
   };
 
-  static void Write(Binding& b, Component& carrier, const float* value);
   int32_t BindTrack(SceneObject& root, const AnimationClip::Track& track);
   void AddClip(SceneObject& root, const AnimationClip& clip);
+  void MapTracks(ClipMap& map) const;
+  void CheckCarriers();
+  void Write(std::size_t binding, const float* value);
 
   struct Key {
     std::string path;
     std::string property;
   };
   std::vector<Key> keys_;  // one per binding, only used while binding
-  std::vector<Binding> bindings_;
+  // Per binding, by index.
+  std::vector<Carrier> carriers_;
+  std::vector<Value> rest_;
+  std::vector<Value> value_;
+  std::vector<uint8_t> animated_;
+  std::vector<uint8_t> wasAnimated_;
+  std::vector<Conversion> conversions_;
   std::vector<ClipMap> clips_;
+  uint64_t removalsSeen_ = 0;
 };
 
 }  // namespace engine

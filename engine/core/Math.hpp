@@ -130,9 +130,32 @@ struct Quat {
     float c = h == 0 ? 1.0f : std::cos(h);
     return {n.x * s, n.y * s, n.z * s, c};
   }
-  // Rotation about Z, then X, then Y (the usual editor convention).
+  // Rotation about Z, then X, then Y (the usual editor convention): the product
+  // AngleAxis(y, Up) * AngleAxis(x, Right) * AngleAxis(z, Forward), written out
+  // with the same operations in the same order (the zero parts of the axis
+  // rotations stay, as 0 * s, so signed zeros come out the same).
   static Quat Euler(float xDeg, float yDeg, float zDeg) {
-    return AngleAxis(yDeg, Vec3::Up()) * AngleAxis(xDeg, Vec3::Right()) * AngleAxis(zDeg, Vec3::Forward());
+    float sx, cx, sy, cy, sz, cz;
+    HalfAngleSinCos(xDeg, sx, cx);
+    HalfAngleSinCos(yDeg, sy, cy);
+    HalfAngleSinCos(zDeg, sz, cz);
+    // a = (0 s_y, s_y, 0 s_y, c_y), b = (s_x, 0 s_x, 0 s_x, c_x).
+    const float ax = 0.0f * sy, ay = sy, az = 0.0f * sy, aw = cy;
+    const float bx = sx, by = 0.0f * sx, bz = 0.0f * sx, bw = cx;
+    const float px = aw * bx + ax * bw + ay * bz - az * by;
+    const float py = aw * by + ay * bw + az * bx - ax * bz;
+    const float pz = aw * bz + az * bw + ax * by - ay * bx;
+    const float pw = aw * bw - ax * bx - ay * by - az * bz;
+    // c = (0 s_z, 0 s_z, s_z, c_z).
+    const float cxz = 0.0f * sz, cyz = 0.0f * sz, czz = sz, cw = cz;
+    return {pw * cxz + px * cw + py * czz - pz * cyz, pw * cyz + py * cw + pz * cxz - px * czz,
+            pw * czz + pz * cw + px * cyz - py * cxz, pw * cw - px * cxz - py * cyz - pz * czz};
+  }
+  // sin and cos of half the angle, as AngleAxis takes them.
+  static void HalfAngleSinCos(float degrees, float& s, float& c) {
+    const float h = degrees * kDeg2Rad * 0.5f;
+    s = h == 0 ? h : std::sin(h);
+    c = h == 0 ? 1.0f : std::cos(h);
   }
   static Quat Euler(Vec3 e) { return Euler(e.x, e.y, e.z); }
   // Euler angles in degrees, each in [0, 360), inverse of Euler().

@@ -46,6 +46,7 @@ void ObjectRegistry::Invalidate(Object* object) {
   if (++s.generation == 0) s.generation = 1;
   FreeList().push_back(h.index);
   --live_;
+  ++removals_;
 }
 
 void ObjectRegistry::Remove(Object* object) { Invalidate(object); }

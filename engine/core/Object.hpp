@@ -48,6 +48,9 @@ class ObjectRegistry {
   // Makes every handle to the object read empty; the memory itself is freed by its owner.
   static void Invalidate(Object* object);
   static std::size_t LiveCount() { return live_; }
+  // Grows each time an object goes: holders of raw pointers next to handles need
+  // to check them again only when it has moved.
+  static uint64_t RemovalCount() { return removals_; }
 
  private:
   friend class Object;
@@ -60,6 +63,7 @@ class ObjectRegistry {
   static ObjectHandle Add(Object* object);
   static void Remove(Object* object);
   static inline std::size_t live_ = 0;
+  static inline uint64_t removals_ = 0;
 };
 
 // Non-owning typed handle. Tests false once its target has been destroyed.

@@ -73,6 +73,39 @@ TEST(ClipTime, KeptLoopCountGivesTheSameTimeBitForBit) {
   }
 }
 
+TEST(ClipSampling, KeptSegmentGivesTheSameValueBitForBit) {
+  // Uneven keys (two at one time), a rotation track, times that run forward, loop,
+  // jump back, sit on keys and beyond the ends, and tracks rebuilt under the hint:
+  // the kept segment only speeds the search and never changes the value.
+  auto clip = AnimationClip::Make(3, true);
+  ASSERT_TRUE(clip->AddTrack("", "fillAmount",
+                             {{0, {0}}, {0.4f, {3}}, {0.4f, {-1}}, {1.1f, {2}}, {1.7f, {2.5f}}, {2.9f, {0}}}));
+  ASSERT_TRUE(clip->AddTrack("", "localRotation",
+                             {{0, {0, 0, 0, 1}}, {1, {0, 0.7071f, 0, 0.7071f}}, {2, {0, -1, 0, 0.01f}}}));
+  uint32_t segments[2] = {0, 0};
+  auto expectSame = [&](float t, const char* what) {
+    for (std::size_t track = 0; track < clip->tracks().size(); ++track) {
+      const bool rotation = track == 1;
+      float kept[4] = {}, fresh[4] = {};
+      clip->Sample(track, t, rotation, kept, segments[track]);
+      clip->Sample(track, t, rotation, fresh);
+      ASSERT_EQ(std::memcmp(kept, fresh, sizeof kept), 0) << what << " track " << track << " time " << t;
+    }
+  };
+  double loops = 0;
+  double time = 0;
+  for (int step = 0; step < 800; ++step) {
+    time += step == 300 ? -2.5 : step == 500 ? 40.0 : 1.0 / 60.0 * 1.3;
+    expectSame(clip->LocalTime(time, loops), "running");
+  }
+  for (float t : {0.4f, 0.0f, 2.9f, 1.1f, 0.4f, 5.0f, -1.0f, 0.39f, 2.0f, 0.41f}) expectSame(t, "on and past keys");
+  ClipContent fewer = clip->content();
+  fewer.tracks[0].keys = {{0, {1}}, {3, {4}}};
+  fewer.tracks[1].keys.resize(2);
+  ASSERT_TRUE(clip->SetContent(std::move(fewer), nullptr));
+  for (float t : {2.5f, 0.5f, 2.95f}) expectSame(t, "after the tracks lost keys");
+}
+
 std::string EventsBetween(const AnimationClip& clip, double from, double to, bool includeFrom) {
   std::string out;
   clip.ForEachEventBetween(from, to, includeFrom, [&](const AnimationClip::Event& e) {

@@ -283,6 +283,40 @@ TEST(AnimatorPose, ATargetDestroyedWhilePlayingIsSkipped) {
   EXPECT_EQ(c.object->childCount(), 0u);
 }
 
+TEST(AnimatorPose, ACarrierComponentDestroyedIsSkippedUntilRebindFindsItsSuccessor) {
+  auto clip = AnimationClip::Make(1, false);
+  clip->AddTrack("Arm", "fillAmount", {{0, {0}}, {1, {1}}});
+  clip->AddTrack("Arm", "localPosition", {{0, {0, 0, 0}}, {1, {0, 2, 0}}});
+  Character c(OneState(clip));
+  auto* first = c.arm->AddComponent<Gauge>();
+  c.Frames(1 + 15);
+  EXPECT_NEAR(first->fill, 0.25f, 1e-5f);
+  c.world->DestroyImmediate(first);
+  c.Frames(15);
+  ExpectNear(c.arm->transform()->localPosition(), {0, 1, 0}, "the other track plays on");
+  auto* second = c.arm->AddComponent<Gauge>();
+  c.Frames(1);
+  EXPECT_FLOAT_EQ(second->fill, 1) << "bound to the gauge that went, not to the new one";
+  c.animator->Rebind();
+  c.Frames(1);
+  EXPECT_NEAR(second->fill, 32 * kFrame, 1e-5f) << "bound after Rebind";
+}
+
+TEST(AnimatorPose, AClipRebuiltWithFewerTracksPlaysWhatIsLeft) {
+  auto clip = AnimationClip::Make(1, false);
+  clip->AddTrack("Arm", "localPosition", {{0, {0, 0, 0}}, {1, {0, 2, 0}}});
+  clip->AddTrack("", "localScale", {{0, {1, 1, 1}}, {1, {3, 3, 3}}});
+  Character c(OneState(clip));
+  c.Frames(1 + 15);
+  ClipContent fewer = clip->content();
+  fewer.tracks.pop_back();
+  fewer.tracks[0].keys = {{0, {0, 0, 0}}, {1, {0, 4, 0}}};
+  ASSERT_TRUE(clip->SetContent(std::move(fewer), nullptr));
+  c.Frames(15);
+  ExpectNear(c.arm->transform()->localPosition(), {0, 2, 0}, "the new keys of the track that stayed");
+  ExpectNear(c.object->transform()->localScale(), {1, 1, 1}, "the track that went lets go of its property");
+}
+
 TEST(AnimatorPose, RebindFindsTargetsCreatedLater) {
   auto clip = MoveClip(1, false, "Tail", {0, 0, 0}, {0, 2, 0});
   LogCapture log;
