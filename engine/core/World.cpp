@@ -18,8 +18,30 @@ World::~World() {
   while (!scenes_.empty()) UnloadScene(*scenes_.back());
   EndFrame();
   routines_.Sweep();
-  systems_.clear();
+  DestroySystems();
   if (current_ == this) current_ = nullptr;
+}
+
+// ---- systems -----------------------------------------------------------------
+
+std::size_t World::NextSystemSlot() {
+  static std::size_t next = 0;
+  return next++;
+}
+
+void World::FileSystem(std::size_t slot, std::unique_ptr<WorldSystem> system) {
+  if (slot >= systemsBySlot_.size()) systemsBySlot_.resize(slot + 1, nullptr);
+  systemsBySlot_[slot] = system.get();
+  systems_.push_back({slot, std::move(system)});
+}
+
+void World::DestroySystems() {
+  while (!systems_.empty()) {
+    std::unique_ptr<WorldSystem> last = std::move(systems_.back().system);
+    systemsBySlot_[systems_.back().slot] = nullptr;
+    systems_.pop_back();
+    last.reset();
+  }
 }
 
 // ---- scenes ------------------------------------------------------------------

@@ -8,8 +8,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <typeindex>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
@@ -97,17 +95,17 @@ class World {
 
   template <class S>
   S& GetSystem() {
-    auto it = systems_.find(typeid(S));
-    if (it != systems_.end()) return static_cast<S&>(*it->second);
+    const std::size_t slot = SystemSlot<S>();
+    if (WorldSystem* found = SystemAt(slot)) return static_cast<S&>(*found);
+    // Made before it is filed: its constructor may ask for the systems it needs.
     auto system = std::make_unique<S>(*this);
     S& ref = *system;
-    systems_.emplace(typeid(S), std::move(system));
+    FileSystem(slot, std::move(system));
     return ref;
   }
   template <class S>
   S* FindSystem() const {
-    auto it = systems_.find(typeid(S));
-    return it == systems_.end() ? nullptr : static_cast<S*>(it->second.get());
+    return static_cast<S*>(SystemAt(SystemSlot<S>()));
   }
 
   std::size_t LiveObjectCount() const;
@@ -161,7 +159,25 @@ class World {
   std::vector<std::function<void()>> endOfFrameWork_;
 
   std::vector<std::function<void()>> stageWork_[static_cast<int>(FrameStage::Count)];
-  std::unordered_map<std::type_index, std::unique_ptr<WorldSystem>> systems_;
+  // Systems are found by a number each system class draws once per process (asked
+  // for every frame, a hashed type name cost more than the work of some of them).
+  static std::size_t NextSystemSlot();
+  template <class S>
+  static std::size_t SystemSlot() {
+    static const std::size_t slot = NextSystemSlot();
+    return slot;
+  }
+  WorldSystem* SystemAt(std::size_t slot) const { return slot < systemsBySlot_.size() ? systemsBySlot_[slot] : nullptr; }
+  void FileSystem(std::size_t slot, std::unique_ptr<WorldSystem> system);
+  void DestroySystems();
+
+  struct OwnedSystem {
+    std::size_t slot;
+    std::unique_ptr<WorldSystem> system;
+  };
+  // In the order they were made; torn down last made first.
+  std::vector<OwnedSystem> systems_;
+  std::vector<WorldSystem*> systemsBySlot_;
 };
 
 }  // namespace engine

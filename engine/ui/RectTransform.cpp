@@ -55,7 +55,7 @@ const RectTransform* RectTransform::ParentRect() const {
   return parent ? parent->transform()->AsRect() : nullptr;
 }
 
-Canvas* RectTransform::OwnCanvas() const {
+Canvas* RectTransform::LookUpOwnCanvas() const {
   SceneObject* object = sceneObject();
   if (!object) return nullptr;
   if (ownCanvasOf_ != object || ownCanvasVersion_ != object->componentsVersion()) {

@@ -101,7 +101,12 @@ class RectTransform : public Transform {
   // The canvas that drives this rect to the screen, or null.
   Canvas* DrivingCanvas() const;
   // The object's first canvas component, looked up again only when its components change.
-  Canvas* OwnCanvas() const;
+  Canvas* OwnCanvas() const {
+    const SceneObject* object = sceneObject();
+    if (object && ownCanvasOf_ == object && ownCanvasVersion_ == object->componentsVersion()) return ownCanvas_;
+    return LookUpOwnCanvas();
+  }
+  Canvas* LookUpOwnCanvas() const;
   Vec2 ReferencePoint() const;
   Vec2 ReferencePointIn(const Rect& parentRect) const;
   // SyncPositionIn and RectIn for a rect that no canvas drives.
