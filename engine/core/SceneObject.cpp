@@ -32,6 +32,7 @@ void SceneObject::ReplaceTransform(std::unique_ptr<Transform> transform) {
   transform->SetLocalRotation(transform_->localRotation());
   transform->SetLocalScale(transform_->localScale());
   transform->owner_ = this;
+  transform->TakeWatchFrom(*transform_);
   ObjectRegistry::Invalidate(transform_.get());
   transform_ = std::move(transform);
   transform_->ownerTransform_ = transform_.get();

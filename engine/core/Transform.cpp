@@ -1,6 +1,7 @@
 #include "engine/core/Transform.hpp"
 
 #include "engine/core/SceneObject.hpp"
+#include "engine/core/TransformWatch.hpp"
 
 namespace engine {
 
@@ -12,6 +13,20 @@ Vec3 SafeDivide(Vec3 a, Vec3 b) {
   return {d(a.x, b.x), d(a.y, b.y), d(a.z, b.z)};
 }
 }  // namespace
+
+Transform::~Transform() {
+  if (watch_) watch_->Forget(*this);
+}
+
+void Transform::TakeWatchFrom(Transform& replaced) {
+  TransformWatch* watch = replaced.watch_;
+  if (!watch) return;
+  const uint32_t count = replaced.watchCount_;
+  watch->Forget(replaced);
+  replaced.watch_ = nullptr;
+  replaced.watchCount_ = 0;
+  for (uint32_t i = 0; i < count; ++i) watch->Watch(*this);
+}
 
 Transform* Transform::ParentInHierarchy() const {
   SceneObject* o = sceneObject();
@@ -43,6 +58,7 @@ void Transform::MarkStale(bool evenIfStale) {
   if (stale_ && !evenIfStale) return;
   stale_ = true;
   ++changeCount_;
+  if (watch_ && !reported_) watch_->Report(*this);
   if (SceneObject* o = sceneObject())
     for (const auto& child : o->children()) child->transform()->MarkStale(false);
 }

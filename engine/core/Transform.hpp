@@ -17,11 +17,13 @@
 namespace engine {
 
 class RectTransform;
+class TransformWatch;
 
 class Transform : public Component {
   ENGINE_OBJECT(Transform, Component)
  public:
   Transform() = default;
+  ~Transform() override;
 
   Vec3 localPosition() const { return localPosition_; }
   Quat localRotation() const { return localRotation_; }
@@ -100,8 +102,11 @@ class Transform : public Component {
   // The same when this transform has just replaced another on its object: the
   // objects below may hold values kept from before, and their parent is now this.
   void Replaced();
+  // Takes over the watch of the transform this one replaces on its object.
+  void TakeWatchFrom(Transform& replaced);
 
  private:
+  friend class TransformWatch;
   template <class V>
   void Assign(V& field, const V& value) {
     // Bit for bit: writing the same value (as drivers do every frame) changes nothing.
@@ -137,6 +142,11 @@ class Transform : public Component {
   // The parent object's transform, kept in step by the hierarchy (HierarchyChanged,
   // Replaced), so walks up the chain do not go through the scene objects.
   Transform* parent_ = nullptr;
+  // Who is told when this transform goes stale (see TransformWatch), how many of its
+  // users watch it, and whether it is on the watch's list now.
+  TransformWatch* watch_ = nullptr;
+  uint32_t watchCount_ = 0;
+  bool reported_ = false;
 };
 
 }  // namespace engine

@@ -23,18 +23,27 @@ class ColliderList {
     extras_.push_back(extra);
   }
 
-  void Remove(C& collider) {
+  // Whether `collider` is the one in its slot here.
+  bool Holds(const C& collider) const {
     auto slot = static_cast<std::size_t>(collider.systemSlot_);
-    if (collider.systemSlot_ < 0 || slot >= entries_.size() || entries_[slot] != &collider) return;
+    return collider.systemSlot_ >= 0 && slot < entries_.size() && entries_[slot] == &collider;
+  }
+
+  // False when the collider was not registered here.
+  bool Remove(C& collider) {
+    auto slot = static_cast<std::size_t>(collider.systemSlot_);
+    if (!Holds(collider)) return false;
     entries_[slot].Reset();
     extras_[slot] = Extra{};
     collider.systemSlot_ = -1;
     holes_ = true;
+    return true;
   }
 
-  // Closes the gaps left by removals (and by colliders that vanished without leaving).
-  void Compact() {
-    if (!holes_) return;
+  // Closes the gaps left by removals (and by colliders that vanished without leaving);
+  // true when places changed.
+  bool Compact() {
+    if (!holes_) return false;
     holes_ = false;
     std::size_t out = 0;
     for (std::size_t slot = 0; slot < entries_.size(); ++slot) {
@@ -46,6 +55,7 @@ class ColliderList {
     }
     entries_.resize(out);
     extras_.resize(out);
+    return true;
   }
 
   const std::vector<Ref<C>>& entries() const { return entries_; }

@@ -54,7 +54,19 @@ PhysicsSystem::PhysicsSystem(World& world) {
 }
 
 void PhysicsSystem::Step() {
-  colliders_.Compact();
+  if (colliders_.Compact()) {
+    // Places in the list moved: the grid and the left-out list are made again from
+    // the kept bounds.
+    rayGrid_.Clear();
+    unplaced_.clear();
+    for (uint32_t slot = 0; slot < colliders_.entries().size(); ++slot) {
+      const RayBody& body = colliders_.extras()[slot];
+      if (body.placed)
+        rayGrid_.Place(slot, body.bound);
+      else
+        unplaced_.push_back(slot);
+    }
+  }
   colliders2D_.Compact();
   contacts_.BeginStep();
   begins_.clear();
@@ -151,79 +163,124 @@ void PhysicsSystem::Tell(ObjectHandle receiver, ObjectHandle other) {
 
 // ---- queries -------------------------------------------------------------------
 
-const SphereShape* PhysicsSystem::CurrentBound(std::size_t slot, bool edited) const {
-  RayBody& body = colliders_.extras()[slot];
-  if (!body.transform) return nullptr;  // left since the last step
-  if (body.known && !edited && body.atChange == body.transform->changeCount()) return &body.bound;
-  Collider* c = Participant<Collider>(colliders_.entries()[slot].Handle());
-  body.known = c != nullptr;
-  if (!c) return nullptr;
-  body.bound = c->placedShape().bound;
-  body.transform = c->transform();
-  body.atChange = body.transform->changeCount();
-  return &body.bound;
+PhysicsSystem::~PhysicsSystem() {
+  // Colliders still registered (a world torn down without their hooks) stop being
+  // watched, so their transforms do not report to a system that is gone.
+  for (const Ref<Collider>& entry : colliders_.entries())
+    if (Collider* c = entry.get()) {
+      moved_.Unwatch(*c->transform());
+      c->systemSlot_ = -1;
+    }
 }
 
-// The nearest hit, ties going to the earlier-registered collider. Colliders whose
-// bounding sphere the ray may reach are gathered with the distance at which it could
-// first touch that sphere, then tested exactly nearest bound first; once the next
-// bound starts beyond the best hit so far, nothing left can beat it. The answer is the
-// one testing every collider in registration order would give.
+void PhysicsSystem::Register(Collider& collider) {
+  if (collider.systemSlot_ >= 0) return;
+  colliders_.Add(collider, ++lastSerial_);
+  // Watching reports the transform, so the next query places the collider.
+  moved_.Watch(*collider.transform());
+}
+
+void PhysicsSystem::Unregister(Collider& collider) {
+  const auto slot = static_cast<uint32_t>(collider.systemSlot_);
+  if (!colliders_.Remove(collider)) return;
+  rayGrid_.Remove(slot);
+  moved_.Unwatch(*collider.transform());
+}
+
+void PhysicsSystem::PlaceForRays(uint32_t slot) const {
+  RayBody& body = colliders_.extras()[slot];
+  Collider* c = Participant<Collider>(colliders_.entries()[slot].Handle());
+  if (!c) {
+    if (body.placed) rayGrid_.Remove(slot);
+    if (body.placed || std::find(unplaced_.begin(), unplaced_.end(), slot) == unplaced_.end())
+      unplaced_.push_back(slot);
+    body.placed = false;
+    return;
+  }
+  body.bound = c->placedShape().bound;
+  body.placed = true;
+  rayGrid_.Place(slot, body.bound);
+}
+
+void PhysicsSystem::SyncRayGrid() const {
+  const std::vector<Ref<Collider>>& entries = colliders_.entries();
+  // Those that took no part last time are asked again (and dropped once they left).
+  for (std::size_t i = 0; i < unplaced_.size();) {
+    const uint32_t slot = unplaced_[i];
+    if (slot < entries.size() && entries[slot] && Participant<Collider>(entries[slot].Handle())) {
+      unplaced_[i] = unplaced_.back();
+      unplaced_.pop_back();
+      PlaceForRays(slot);
+    } else if (slot >= entries.size() || !entries[slot]) {
+      unplaced_[i] = unplaced_.back();
+      unplaced_.pop_back();
+    } else {
+      ++i;
+    }
+  }
+  if (shapeEditsSeen_ != Collider::shapeEdits()) {
+    // A shape edit anywhere: every collider is placed again.
+    shapeEditsSeen_ = Collider::shapeEdits();
+    for (uint32_t slot = 0; slot < entries.size(); ++slot)
+      if (entries[slot]) PlaceForRays(slot);
+  } else {
+    for (Transform* transform : moved_.moved()) {
+      const SceneObject* owner = transform->sceneObject();
+      if (!owner) continue;
+      for (const auto& component : owner->components()) {
+        auto* c = ComponentAs<Collider>(component.get());
+        if (c && colliders_.Holds(*c)) PlaceForRays(static_cast<uint32_t>(c->systemSlot_));
+      }
+    }
+  }
+  moved_.Clear();
+}
+
+void PhysicsSystem::TestForRay(uint32_t slot, Vec3 origin, Vec3 dir, int32_t layerMask, QueryTriggers triggers,
+                               RayBest& best, float& limit) const {
+  const RayBody& body = colliders_.extras()[slot];
+  float reach;
+  if (!body.placed || !RayMayReach(body.bound, origin, dir, limit, &reach)) return;
+  // Whether the collider is wanted at all is asked only of those the ray may reach.
+  Collider* c = Participant<Collider>(colliders_.entries()[slot].Handle());
+  if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
+    return;
+  RayShapeHit h;
+  if (!IntersectRay(c->placedShape().shape, origin, dir, limit, &h)) return;
+  if (best.collider && !(h.distance < best.hit.distance || (h.distance == best.hit.distance && slot < best.order)))
+    return;
+  best = {c, slot, h};
+  limit = h.distance;
+}
+
+// The nearest hit, ties going to the earlier-registered collider: what testing every
+// collider in registration order would give. Only colliders whose bound the ray may
+// reach before the best hit so far are tested, found cell by cell along the ray; a ray
+// the grid cannot walk (an origin or length that is not a finite number) looks at every
+// kept bound instead.
 bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit* hit, int32_t layerMask,
                             QueryTriggers triggers) const {
   float length = direction.Magnitude();
   if (!(length > 0) || !std::isfinite(length)) return false;
   Vec3 dir = direction / length;
-  // A shape edit anywhere sends every collider through its own check once.
-  const bool edited = shapeEditsSeen_ != Collider::shapeEdits();
-  shapeEditsSeen_ = Collider::shapeEdits();
-  std::vector<RayCandidate>& candidates = rayCandidates_;
-  candidates.clear();
-  const std::size_t count = colliders_.entries().size();
-  for (std::size_t order = 0; order < count; ++order) {
-    const SphereShape* bound = CurrentBound(order, edited);
-    float reach;
-    if (!bound || !RayMayReach(*bound, origin, dir, maxDistance, &reach)) continue;
-    // A bound that cannot be placed along the ray (not a number) is tested first, never skipped.
-    if (std::isnan(reach)) reach = -std::numeric_limits<float>::infinity();
-    candidates.push_back({reach, static_cast<uint32_t>(order)});
-  }
-
-  Collider* nearest = nullptr;
-  uint32_t nearestOrder = 0;
-  RayShapeHit best;
+  SyncRayGrid();
+  RayBest best;
   float limit = maxDistance;
-  for (std::size_t next = 0; next < candidates.size(); ++next) {
-    // The nearest bound of those left comes next (few are ever looked at).
-    std::size_t pick = next;
-    float nearestReach = candidates[next].reach;
-    for (std::size_t i = next + 1; i < candidates.size(); ++i)
-      if (candidates[i].reach < nearestReach) {
-        nearestReach = candidates[i].reach;
-        pick = i;
-      }
-    std::swap(candidates[next], candidates[pick]);
-    const RayCandidate candidate = candidates[next];
-    if (candidate.reach > limit) break;
-    // Whether the collider is wanted at all is asked only of those that come up.
-    Collider* c = Participant<Collider>(colliders_.entries()[candidate.order].Handle());
-    if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
-      continue;
-    RayShapeHit h;
-    if (!IntersectRay(c->placedShape().shape, origin, dir, limit, &h)) continue;
-    if (nearest && !(h.distance < best.distance || (h.distance == best.distance && candidate.order < nearestOrder)))
-      continue;
-    nearest = c;
-    nearestOrder = candidate.order;
-    best = h;
-    limit = h.distance;
+  auto test = [&](uint32_t slot) { TestForRay(slot, origin, dir, layerMask, triggers, best, limit); };
+  const bool walkable = std::isfinite(origin.x) && std::isfinite(origin.y) && std::isfinite(origin.z) &&
+                        !std::isnan(maxDistance);
+  if (walkable) {
+    rayGrid_.Walk(origin, dir, limit, test);
+  } else {
+    const auto count = static_cast<uint32_t>(colliders_.entries().size());
+    for (uint32_t slot = 0; slot < count; ++slot) test(slot);
   }
-  if (!nearest) return false;
+  if (!best.collider) return false;
   if (hit) {
-    hit->collider = Ref<Collider>(nearest);
-    hit->distance = best.distance;
-    hit->point = origin + dir * best.distance;
-    hit->normal = best.normal;
+    hit->collider = Ref<Collider>(best.collider);
+    hit->distance = best.hit.distance;
+    hit->point = origin + dir * best.hit.distance;
+    hit->normal = best.hit.normal;
   }
   return true;
 }

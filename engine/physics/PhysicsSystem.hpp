@@ -14,14 +14,21 @@
 // The step first collects every contact that began, then calls the hooks, so hooks may
 // move, disable or destroy anything; before each call both colliders are checked again
 // and a pair whose collider has gone or been disabled is skipped.
+//
+// Rays look the 3D colliders up in a grid of their bounding spheres (RayGrid). The
+// system watches the transforms of its colliders, so a query places again only the
+// colliders that moved since the last one (and all of them after a shape edit).
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/TransformWatch.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/ColliderList.hpp"
 #include "engine/physics/ContactSet.hpp"
+#include "engine/physics/RayGrid.hpp"
+#include "engine/physics/RayIntersect.hpp"
 #include "engine/physics/RaycastHit.hpp"
 
 namespace engine {
@@ -29,9 +36,10 @@ namespace engine {
 class PhysicsSystem : public WorldSystem {
  public:
   explicit PhysicsSystem(World& world);
+  ~PhysicsSystem() override;
 
-  void Register(Collider& collider) { colliders_.Add(collider, ++lastSerial_, RayBody{collider.transform()}); }
-  void Unregister(Collider& collider) { colliders_.Remove(collider); }
+  void Register(Collider& collider);
+  void Unregister(Collider& collider);
   void Register(Collider2D& collider) { colliders2D_.Add(collider, ++lastSerial_); }
   void Unregister(Collider2D& collider) { colliders2D_.Remove(collider); }
 
@@ -62,20 +70,17 @@ class PhysicsSystem : public WorldSystem {
   using Body3D = Body<Shape3D, Vec3>;
   using Body2D = Body<Shape2D, Vec2>;
 
-  // What rays look at first for each 3D collider: its bounding sphere, kept here next
-  // to the others and checked against its transform's change count (and any shape
-  // edit) before use. Colliders leave before their object goes, so the transform
-  // outlives its entry.
+  // What rays look at first for each 3D collider: its bounding sphere as last placed
+  // in the grid (false `placed`: not in the grid, as it took no part when last looked at).
   struct RayBody {
-    const Transform* transform = nullptr;
-    uint64_t atChange = 0;
-    bool known = false;
+    bool placed = false;
     SphereShape bound;
   };
-  // A collider a ray may hit, and from how far along the ray.
-  struct RayCandidate {
-    float reach;
-    uint32_t order;  // place in registration order
+  // The best hit of a query so far.
+  struct RayBest {
+    Collider* collider = nullptr;
+    uint32_t order = 0;  // place in registration order
+    RayShapeHit hit;
   };
 
   struct Begin {
@@ -94,8 +99,12 @@ class PhysicsSystem : public WorldSystem {
   template <class C>
   void Tell(ObjectHandle receiver, ObjectHandle other);
 
-  // The kept bound of the collider in `slot`, brought up to date; null when it takes no part.
-  const SphereShape* CurrentBound(std::size_t slot, bool edited) const;
+  // Brings the grid up to date with the colliders that moved, or all after a shape edit.
+  void SyncRayGrid() const;
+  void PlaceForRays(uint32_t slot) const;
+  // Tests the collider in `slot` exactly if its bound may be reached before `best`.
+  void TestForRay(uint32_t slot, Vec3 origin, Vec3 dir, int32_t layerMask, QueryTriggers triggers, RayBest& best,
+                  float& limit) const;
 
   mutable ColliderList<Collider, RayBody> colliders_;
   ColliderList<Collider2D> colliders2D_;
@@ -106,7 +115,11 @@ class PhysicsSystem : public WorldSystem {
   std::vector<Body2D> bodies2D_;
   std::vector<Begin> begins_;
   std::vector<ObjectHandle> receivers_;
-  mutable std::vector<RayCandidate> rayCandidates_;
+  mutable TransformWatch moved_;
+  mutable RayGrid rayGrid_;
+  // Registered colliders left out of the grid because they took no part when placed:
+  // asked again at every query, as they may take part again without moving.
+  mutable std::vector<uint32_t> unplaced_;
   mutable uint64_t shapeEditsSeen_ = 0;
 };
 

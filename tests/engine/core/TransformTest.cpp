@@ -2,11 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/TransformWatch.hpp"
 #include "engine/core/World.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -200,6 +203,98 @@ TEST(Transform, ChangeCountMovesOnlyWhenTheWorldPoseMayHaveChanged) {
   const uint64_t afterScale = t.changeCount();
   child->SetParent(other, false);
   EXPECT_NE(t.changeCount(), afterScale);
+}
+
+// What a watch hears: each step is a change and the watched transforms it must list
+// (in report order). The scene: Root > Mid > Leaf, and Other, with Mid and Leaf watched
+// (Leaf twice) and Root and Other not. The list is cleared after each step.
+TEST(TransformWatch, ReportsWatchedTransformsThatMoveOnceUntilCleared) {
+  testing_support::TestWorld tw;
+  auto* root = tw->CreateObject("Root");
+  auto* mid = tw->CreateObject("Mid", root);
+  auto* leaf = tw->CreateObject("Leaf", mid);
+  auto* other = tw->CreateObject("Other");
+  engine::TransformWatch watch;
+  auto names = [&] {
+    std::vector<std::string> out;
+    for (engine::Transform* t : watch.moved()) out.push_back(t->sceneObject()->name());
+    watch.Clear();
+    return out;
+  };
+  using Names = std::vector<std::string>;
+  watch.Watch(*mid->transform());
+  watch.Watch(*leaf->transform());
+  watch.Watch(*leaf->transform());
+  // Newly watched transforms start on the list, once however often they are watched.
+  EXPECT_EQ(names(), (Names{"Mid", "Leaf"}));
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+    Names expect;
+  };
+  const Step steps[] = {
+      {"nothing", [] {}, {}},
+      {"the same value again", [&] { mid->transform()->SetLocalPosition(mid->transform()->localPosition()); }, {}},
+      {"an unwatched root moves", [&] { other->transform()->SetLocalPosition({1, 0, 0}); }, {}},
+      {"the parent of both", [&] { root->transform()->SetLocalScale({2, 2, 2}); }, {"Mid", "Leaf"}},
+      {"the leaf twice", [&] {
+         leaf->transform()->SetLocalPosition({0, 1, 0});
+         leaf->transform()->SetLocalPosition({0, 2, 0});
+       }, {"Leaf"}},
+      {"the leaf, then its parent", [&] {
+         leaf->transform()->SetLocalRotation(Quat::Euler(0, 30, 0));
+         mid->transform()->SetLocalPosition({0, 0, 5});
+       }, {"Leaf", "Mid"}},
+      {"the leaf moves to another parent", [&] { leaf->SetParent(other, true); }, {"Leaf"}},
+      {"its new parent moves", [&] { other->transform()->SetLocalPosition({3, 0, 0}); }, {"Leaf"}},
+      {"the old parent no longer carries it", [&] { mid->transform()->SetLocalPosition({0, 0, 6}); }, {"Mid"}},
+      {"deactivated and activated again", [&] {
+         other->SetActive(false);
+         other->SetActive(true);
+       }, {}},
+      {"one of the leaf's two watchers leaves", [&] {
+         watch.Unwatch(*leaf->transform());
+         other->transform()->SetLocalPosition({4, 0, 0});
+       }, {"Leaf"}},
+      {"the other leaves too", [&] {
+         watch.Unwatch(*leaf->transform());
+         other->transform()->SetLocalPosition({5, 0, 0});
+       }, {}},
+  };
+  for (const Step& step : steps) {
+    step.change();
+    EXPECT_EQ(names(), step.expect) << step.what;
+  }
+  // Left stale by someone else's change and never queried, a watched transform still
+  // reports the next move: clearing brought it up to date.
+  root->transform()->SetLocalPosition({0, 1, 0});
+  watch.Clear();
+  root->transform()->SetLocalPosition({0, 2, 0});
+  EXPECT_EQ(names(), (Names{"Mid"}));
+}
+
+// A watched transform replaced on its object hands the watch to the new one, which is
+// listed; one that goes while listed leaves the list.
+TEST(TransformWatch, FollowsAReplacedTransformAndForgetsOneThatGoes) {
+  testing_support::TestWorld tw;
+  engine::TransformWatch watch;
+  engine::SceneObject holder("Holder");
+  watch.Watch(*holder.transform());
+  watch.Clear();
+  holder.ReplaceTransform(std::make_unique<engine::Transform>());
+  ASSERT_EQ(watch.moved().size(), 1u);
+  EXPECT_EQ(watch.moved()[0], holder.transform());
+  watch.Clear();
+  holder.transform()->SetLocalPosition({1, 0, 0});
+  EXPECT_EQ(watch.moved().size(), 1u);
+  watch.Clear();
+  {
+    engine::SceneObject gone("Gone");
+    watch.Watch(*gone.transform());
+    EXPECT_EQ(watch.moved().size(), 1u);
+  }
+  EXPECT_EQ(watch.moved().size(), 0u);
+  watch.Unwatch(*holder.transform());
 }
 
 }  // namespace

@@ -424,5 +424,126 @@ TEST(RaycastAgainstBruteForce, SameNearestHitOnRandomScenes) {
   EXPECT_GT(ties, 10);
 }
 
+// The ray grid and the moved-transform reports behind it, against every collider that
+// takes part tested exactly: objects moved through their parents, turned, rescaled,
+// reparented, switched off and on (the collider or a parent object), their shapes
+// edited, destroyed at once or at the end of a frame, new ones made; tiny shapes, shapes
+// spanning many cells, far ones; rays from inside and far outside the scene, along the
+// axes, finite and infinite, with layer masks and triggers. Frames run now and then, so
+// the physics step closes the gaps in its list between rays.
+TEST(RaycastAgainstBruteForce, SameNearestHitWhileObjectsMoveComeAndGo) {
+  testing_support::TestWorld tw;
+  std::mt19937 random(23);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto randomVec = [&](float range) { return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)}; };
+  std::vector<engine::Ref<SceneObject>> objects;
+  int made = 0;
+  auto pick = [&]() -> SceneObject* {
+    for (int tries = 0; tries < 8; ++tries)
+      if (SceneObject* o = objects[random() % objects.size()].get()) return o;
+    return nullptr;
+  };
+  auto make = [&] {
+    SceneObject* parent = !objects.empty() && random() % 3 == 0 ? pick() : nullptr;
+    const float size = random() % 8 == 0 ? uniform(8, 40) : random() % 4 == 0 ? uniform(0.02f, 0.2f) : uniform(0.3f, 3);
+    const Vec3 at = random() % 10 == 0 ? randomVec(3000) : randomVec(20);
+    SceneObject* o = MakeObject("N" + std::to_string(made++), at, parent);
+    o->SetLayer(static_cast<int32_t>(random() % 3));
+    o->transform()->SetLocalRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360)));
+    o->transform()->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)});
+    const bool trigger = random() % 4 == 0;
+    switch (random() % 3) {
+      case 0: AddSphere(o, size * 0.5f, trigger); break;
+      case 1: AddBox(o, {size, uniform(0.2f, 1) * size, uniform(0.2f, 1) * size}, trigger); break;
+      case 2: AddCapsule(o, size * 0.25f, size, Dir::Y, trigger); break;
+    }
+    objects.push_back(engine::Ref<SceneObject>(o));
+  };
+  for (int i = 0; i < 120; ++i) make();
+
+  const int32_t masks[] = {Physics::kAllLayers, 1 << 0, (1 << 1) | (1 << 2)};
+  const Vec3 axes[] = {{1, 0, 0}, {0, -1, 0}, {0, 0, 1}, {1, 1, 0}, {0, -1, 1}};
+  int hits = 0, far = 0;
+  for (int ray = 0; ray < 6000; ++ray) {
+    SceneObject* changed = pick();
+    if (changed) {
+      engine::Transform* t = changed->transform();
+      switch (random() % 14) {
+        case 0: t->SetLocalPosition(t->localPosition() + randomVec(3)); break;
+        case 1: t->SetLocalRotation(Quat::Euler(uniform(0, 360), uniform(0, 360), uniform(0, 360))); break;
+        case 2: t->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), uniform(0.5f, 2)}); break;
+        case 3: {
+          SceneObject* to = random() % 2 ? pick() : nullptr;
+          if (to != changed) t->SetParent(to ? to->transform() : nullptr, random() % 2 == 0);
+          break;
+        }
+        case 4: changed->SetActive(!changed->activeSelf()); break;
+        case 5: {
+          auto* c = changed->GetComponent<engine::Collider>();
+          c->SetEnabled(!c->enabled());
+          break;
+        }
+        case 6:
+          if (auto* sphere = changed->GetComponent<engine::SphereCollider>()) sphere->SetRadius(uniform(0.05f, 4));
+          if (auto* box = changed->GetComponent<engine::BoxCollider>()) box->SetCenter(randomVec(1));
+          break;
+        case 7:
+          if (random() % 2)
+            tw->DestroyImmediate(changed);
+          else
+            tw->Destroy(changed);
+          make();
+          break;
+        case 8: tw.Step(); break;
+        case 9: changed->SetLayer(static_cast<int32_t>(random() % 3)); break;
+        default: break;  // most rays see no change
+      }
+    }
+    Vec3 origin = random() % 3 == 0 ? randomVec(200) : randomVec(40);
+    if (SceneObject* from = random() % 4 == 0 ? pick() : nullptr) origin = from->transform()->position();
+    Vec3 direction = randomVec(1);
+    if (ray % 5 == 1) direction = axes[random() % 5];
+    if (ray % 5 >= 2)
+      if (SceneObject* at = pick()) direction = at->transform()->position() - origin;
+    if (direction.SqrMagnitude() < 1e-4f) continue;
+    const float limit = ray % 3 == 0 ? Physics::kInfinity : uniform(0.5f, 150);
+    const int32_t mask = masks[random() % 3];
+    const QueryTriggers triggers = ray % 2 ? QueryTriggers::Ignore : QueryTriggers::Collide;
+    const Vec3 unit = direction.Normalized();
+
+    const engine::Collider* expected = nullptr;
+    engine::RayShapeHit expectedHit;
+    bool tie = false;
+    for (const engine::Ref<SceneObject>& ref : objects) {
+      SceneObject* o = ref.get();
+      auto* c = o ? o->GetComponent<engine::Collider>() : nullptr;
+      if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
+      if (triggers == QueryTriggers::Ignore && c->isTrigger()) continue;
+      if (mask != Physics::kAllLayers && !((mask >> o->layer()) & 1)) continue;
+      engine::RayShapeHit h;
+      if (!engine::IntersectRay(c->WorldShape(), origin, unit, limit, &h)) continue;
+      if (expected && h.distance == expectedHit.distance) tie = true;
+      if (expected && !(h.distance < expectedHit.distance)) continue;
+      if (expected && h.distance < expectedHit.distance) tie = false;
+      expected = c;
+      expectedHit = h;
+    }
+    RaycastHit hit;
+    const bool found = Physics::Raycast(origin, direction, limit, &hit, mask, triggers);
+    ASSERT_EQ(found, expected != nullptr) << "ray " << ray;
+    if (!found) continue;
+    ++hits;
+    if (hit.distance > 60) ++far;
+    if (!tie) {
+      ASSERT_EQ(hit.collider.get(), expected) << "ray " << ray;
+    }
+    ASSERT_EQ(hit.distance, expectedHit.distance) << "ray " << ray;
+    ASSERT_EQ(hit.normal, expectedHit.normal) << "ray " << ray;
+  }
+  // Enough hits, some of them far along the ray, for the comparison to mean something.
+  EXPECT_GT(hits, 600);
+  EXPECT_GT(far, 20);
+}
+
 }  // namespace
 }  // namespace physics_test

@@ -1,0 +1,134 @@
+#include "engine/physics/RayGrid.hpp"
+
+namespace engine {
+namespace {
+// Cell coordinates stay within 21 bits each, so a cell packs into one key.
+constexpr int64_t kCoordLimit = (int64_t{1} << 20) - 1;
+// A bound reaching into more cells than this waits on the open list instead.
+constexpr int64_t kMostCells = 64;
+}  // namespace
+
+bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
+  const double c[3] = {bound.center.x, bound.center.y, bound.center.z};
+  const double r = bound.radius;
+  if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(r) || r < 0)
+    return false;
+  // Wider than the rays' own widening of the bound, and by more far from the origin.
+  const double widened = r * 1.002 + 2e-3 + (std::abs(c[0]) + std::abs(c[1]) + std::abs(c[2])) * 1e-5;
+  int64_t count = 1;
+  for (int a = 0; a < 3; ++a) {
+    const double lo = std::floor((c[a] - widened) / kCellSize), hi = std::floor((c[a] + widened) / kCellSize);
+    if (lo < -kCoordLimit || hi > kCoordLimit) return false;
+    cells->lo[a] = static_cast<int32_t>(lo);
+    cells->hi[a] = static_cast<int32_t>(hi);
+    count *= cells->hi[a] - cells->lo[a] + 1;
+  }
+  return count <= kMostCells;
+}
+
+uint64_t RayGrid::Key(int32_t x, int32_t y, int32_t z) {
+  auto bits = [](int32_t v) { return static_cast<uint64_t>(v + kCoordLimit + 1); };
+  return bits(x) | bits(y) << 21 | bits(z) << 42;
+}
+
+const std::vector<uint32_t>* RayGrid::CellAt(int32_t x, int32_t y, int32_t z) const {
+  if (table_.empty()) return nullptr;
+  const uint64_t key = Key(x, y, z);
+  const std::size_t mask = table_.size() - 1;
+  for (std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask;; i = (i + 1) & mask) {
+    const Slot& slot = table_[i];
+    if (slot.cell == kEmpty) return nullptr;
+    if (slot.key == key) return &cells_[slot.cell];
+  }
+}
+
+std::vector<uint32_t>* RayGrid::CellAt(int32_t x, int32_t y, int32_t z, bool create) {
+  if (auto* found = static_cast<const RayGrid*>(this)->CellAt(x, y, z)) return const_cast<std::vector<uint32_t>*>(found);
+  if (!create) return nullptr;
+  if ((used_ + 1) * 2 > table_.size()) Grow();
+  const uint64_t key = Key(x, y, z);
+  const std::size_t mask = table_.size() - 1;
+  std::size_t i = (key * 0x9E3779B97F4A7C15ull) >> 40 & mask;
+  while (table_[i].cell != kEmpty) i = (i + 1) & mask;
+  table_[i] = {key, static_cast<uint32_t>(cells_.size())};
+  ++used_;
+  cells_.emplace_back();
+  return &cells_.back();
+}
+
+void RayGrid::Grow() {
+  std::vector<Slot> old = std::move(table_);
+  table_.assign(old.empty() ? 64 : old.size() * 2, Slot{});
+  const std::size_t mask = table_.size() - 1;
+  for (const Slot& slot : old) {
+    if (slot.cell == kEmpty) continue;
+    std::size_t i = (slot.key * 0x9E3779B97F4A7C15ull) >> 40 & mask;
+    while (table_[i].cell != kEmpty) i = (i + 1) & mask;
+    table_[i] = slot;
+  }
+}
+
+void RayGrid::Place(uint32_t id, const SphereShape& bound) {
+  if (id >= places_.size()) {
+    places_.resize(id + 1);
+    seen_.resize(id + 1, 0u);
+  }
+  Cells cells;
+  const bool fits = CellsOf(bound, &cells);
+  Placement& place = places_[id];
+  if (!fits && place.where == Where::kOpen) return;
+  if (fits && place.where == Where::kInCells) {
+    bool same = true;
+    for (int a = 0; a < 3; ++a) same = same && cells.lo[a] == place.cells.lo[a] && cells.hi[a] == place.cells.hi[a];
+    if (same) return;
+  }
+  Unplace(id);
+  if (!fits) {
+    open_.push_back(id);
+    place.where = Where::kOpen;
+    return;
+  }
+  place.cells = cells;
+  place.where = Where::kInCells;
+  for (int32_t x = cells.lo[0]; x <= cells.hi[0]; ++x)
+    for (int32_t y = cells.lo[1]; y <= cells.hi[1]; ++y)
+      for (int32_t z = cells.lo[2]; z <= cells.hi[2]; ++z) CellAt(x, y, z, true)->push_back(id);
+  for (int a = 0; a < 3; ++a) {
+    boxLo_[a] = anyCells_ ? std::min(boxLo_[a], cells.lo[a]) : cells.lo[a];
+    boxHi_[a] = anyCells_ ? std::max(boxHi_[a], cells.hi[a]) : cells.hi[a];
+  }
+  anyCells_ = true;
+}
+
+void RayGrid::Remove(uint32_t id) {
+  if (id < places_.size()) Unplace(id);
+}
+
+void RayGrid::Unplace(uint32_t id) {
+  Placement& place = places_[id];
+  auto drop = [id](std::vector<uint32_t>& ids) {
+    auto it = std::find(ids.begin(), ids.end(), id);
+    if (it == ids.end()) return;
+    *it = ids.back();
+    ids.pop_back();
+  };
+  if (place.where == Where::kOpen) drop(open_);
+  if (place.where == Where::kInCells) {
+    const Cells& cells = place.cells;
+    for (int32_t x = cells.lo[0]; x <= cells.hi[0]; ++x)
+      for (int32_t y = cells.lo[1]; y <= cells.hi[1]; ++y)
+        for (int32_t z = cells.lo[2]; z <= cells.hi[2]; ++z)
+          if (std::vector<uint32_t>* ids = CellAt(x, y, z, false)) drop(*ids);
+  }
+  place.where = Where::kNowhere;
+}
+
+void RayGrid::Clear() {
+  // The cells stay (empty), so placing again does not allocate.
+  for (std::vector<uint32_t>& ids : cells_) ids.clear();
+  for (Placement& place : places_) place.where = Where::kNowhere;
+  open_.clear();
+  anyCells_ = false;
+}
+
+}  // namespace engine
