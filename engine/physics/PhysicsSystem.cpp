@@ -44,6 +44,12 @@ inline bool RayMayReach(const SphereShape& bound, Vec3 origin, Vec3 dir, float l
   return !(across.SqrMagnitude() > radius * radius);
 }
 
+bool SameBits(const SphereShape& a, const SphereShape& b) {
+  auto bits = [](float f) { return __builtin_bit_cast(uint32_t, f); };
+  return bits(a.center.x) == bits(b.center.x) && bits(a.center.y) == bits(b.center.y) &&
+         bits(a.center.z) == bits(b.center.z) && bits(a.radius) == bits(b.radius);
+}
+
 void Deliver(Behaviour& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
 void Deliver(Behaviour& receiver, Collider2D& other) { receiver.OnTriggerEnter2D(other); }
 
@@ -164,6 +170,10 @@ void PhysicsSystem::Tell(ObjectHandle receiver, ObjectHandle other) {
 // ---- queries -------------------------------------------------------------------
 
 PhysicsSystem::~PhysicsSystem() {
+  if (last_ == this) {
+    last_ = nullptr;
+    lastWorld_ = nullptr;
+  }
   // Colliders still registered (a world torn down without their hooks) stop being
   // watched, so their transforms do not report to a system that is gone.
   for (const Ref<Collider>& entry : colliders_.entries())
@@ -197,7 +207,10 @@ void PhysicsSystem::PlaceForRays(uint32_t slot) const {
     body.placed = false;
     return;
   }
-  body.bound = c->placedShape().bound;
+  const SphereShape& bound = c->placedShape().bound;
+  // Turning in place leaves a sphere's bound as it was: nothing to move.
+  if (body.placed && SameBits(bound, body.bound)) return;
+  body.bound = bound;
   body.placed = true;
   rayGrid_.Place(slot, body.bound);
 }

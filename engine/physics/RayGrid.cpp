@@ -17,8 +17,9 @@ bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
   const double widened = r * 1.002 + 2e-3 + (std::abs(c[0]) + std::abs(c[1]) + std::abs(c[2])) * 1e-5;
   int64_t count = 1;
   for (int a = 0; a < 3; ++a) {
-    const double lo = std::floor((c[a] - widened) / kCellSize), hi = std::floor((c[a] + widened) / kCellSize);
-    if (lo < -kCoordLimit || hi > kCoordLimit) return false;
+    const double from = (c[a] - widened) * (1.0 / kCellSize), to = (c[a] + widened) * (1.0 / kCellSize);
+    if (!(from >= -kCoordLimit && to < kCoordLimit)) return false;
+    const double lo = Floor(from), hi = Floor(to);
     cells->lo[a] = static_cast<int32_t>(lo);
     cells->hi[a] = static_cast<int32_t>(hi);
     count *= cells->hi[a] - cells->lo[a] + 1;

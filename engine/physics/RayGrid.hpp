@@ -53,6 +53,11 @@ class RayGrid {
   static constexpr uint32_t kEmpty = 0xffffffffu;
 
   static bool CellsOf(const SphereShape& bound, Cells* cells);
+  // floor for |x| well below 2^63 (a call to the library's floor costs more here).
+  static double Floor(double x) {
+    const auto t = static_cast<double>(static_cast<int64_t>(x));
+    return t > x ? t - 1 : t;
+  }
   static uint64_t Key(int32_t x, int32_t y, int32_t z);
   // The cell's list, made if `create`; null when there is none.
   std::vector<uint32_t>* CellAt(int32_t x, int32_t y, int32_t z, bool create);
@@ -89,6 +94,7 @@ void RayGrid::Walk(Vec3 origin, Vec3 dir, const float& limit, Visit&& visit) con
   const double size = kCellSize;
   const double o[3] = {origin.x, origin.y, origin.z};
   const double d[3] = {dir.x, dir.y, dir.z};
+  const double inverse[3] = {1.0 / d[0], 1.0 / d[1], 1.0 / d[2]};
   double t0 = 0, t1 = std::numeric_limits<double>::infinity();
   for (int a = 0; a < 3; ++a) {
     const double lo = boxLo_[a] * size, hi = (boxHi_[a] + 1.0) * size;
@@ -96,7 +102,7 @@ void RayGrid::Walk(Vec3 origin, Vec3 dir, const float& limit, Visit&& visit) con
       if (o[a] < lo || o[a] > hi) return;
       continue;
     }
-    double ta = (lo - o[a]) / d[a], tb = (hi - o[a]) / d[a];
+    double ta = (lo - o[a]) * inverse[a], tb = (hi - o[a]) * inverse[a];
     if (ta > tb) std::swap(ta, tb);
     t0 = std::max(t0, ta);
     t1 = std::min(t1, tb);
@@ -108,12 +114,13 @@ void RayGrid::Walk(Vec3 origin, Vec3 dir, const float& limit, Visit&& visit) con
   double next[3];  // where the ray crosses into the next cell along each axis
   double across[3];  // how far along the ray one cell is on each axis
   for (int a = 0; a < 3; ++a) {
-    const double at = std::clamp(std::floor((o[a] + d[a] * t0) / size), double(boxLo_[a]), double(boxHi_[a]));
+    // Clamped first: the box's corners are whole cells, and the cast wants a small number.
+    const double at = Floor(std::clamp((o[a] + d[a] * t0) * (1 / size), double(boxLo_[a]), double(boxHi_[a])));
     cell[a] = static_cast<int32_t>(at);
     constexpr double kNever = std::numeric_limits<double>::infinity();
     step[a] = d[a] > 0 ? 1 : d[a] < 0 ? -1 : 0;
-    next[a] = step[a] == 0 ? kNever : ((cell[a] + (step[a] > 0 ? 1.0 : 0.0)) * size - o[a]) / d[a];
-    across[a] = step[a] == 0 ? kNever : size / std::abs(d[a]);
+    next[a] = step[a] == 0 ? kNever : ((cell[a] + (step[a] > 0 ? 1.0 : 0.0)) * size - o[a]) * inverse[a];
+    across[a] = step[a] == 0 ? kNever : size * std::abs(inverse[a]);
   }
   double enter = t0;
   for (;;) {

@@ -140,13 +140,23 @@ bool Patient::MayStepInQueue(engine::Vec3 dir) const {
   if (!engine::Physics::Raycast(transform()->position(), dir, engine::Physics::kInfinity, &hit,
                                 engine::Physics::kAllLayers, engine::QueryTriggers::Ignore))
     return true;
-  engine::Collider* collider = hit.collider.get();
-  const Patient* ahead = collider ? collider->sceneObject()->GetComponent<Patient>() : nullptr;
+  const Patient* ahead = PatientOf(hit);
   if (!ahead) return true;
   // A patient that left the line and lost its path (its hospital was replaced while
   // it walked) stands where it was for good; it must not block the line behind it.
   if (!ahead->queuing() && !ahead->spline()) return true;
   return ahead->moving() ? hit.distance > MOVING_QUEUE_DISTANCE : hit.distance > QUEUE_DISTANCE;
+}
+
+const Patient* Patient::PatientOf(const engine::RaycastHit& hit) const {
+  engine::Collider* collider = hit.collider.get();
+  if (!collider) return nullptr;
+  const engine::SceneObject* object = collider->sceneObject();
+  if (hit.collider.Handle() == m_aheadCollider && object->componentsVersion() == m_aheadComponents) return m_ahead;
+  m_aheadCollider = hit.collider.Handle();
+  m_aheadComponents = object->componentsVersion();
+  m_ahead = object->GetComponent<Patient>();
+  return m_ahead;
 }
 
 void Patient::MoveAlongSpline(float speed) {

@@ -16,6 +16,7 @@
 #include "engine/core/Object.hpp"
 #include "engine/core/Routine.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/RaycastHit.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "src/framework/core/uianimator/UIAnimator.hpp"
@@ -107,6 +108,8 @@ class Patient : public engine::Behaviour {
   void MoveUpQueue(float speed);
   void MoveAlongSpline(float speed);
   bool MayStepInQueue(engine::Vec3 dir) const;
+  // The patient on the object of the collider a queue ray hit, or null.
+  const Patient* PatientOf(const engine::RaycastHit& hit) const;
   void FollowSpeed(float speed);
   // Turns the patient to face a direction, as Transform::SetForward does.
   void Face(engine::Vec3 direction);
@@ -124,6 +127,11 @@ class Patient : public engine::Behaviour {
   bool m_inQueue = true;
   bool m_dieWhenFinished = false;
   engine::Vec3 m_prevPosition{};
+  // The last answer of PatientOf, kept while the ray hits the same collider and its
+  // object's components stay as they were (the patient ahead is hit frame after frame).
+  mutable engine::ObjectHandle m_aheadCollider{};
+  mutable uint32_t m_aheadComponents = 0;
+  mutable const Patient* m_ahead = nullptr;
   float m_splinePos = 0;
   float m_splineDelta = 0;
   bool m_curing = false;
