@@ -22,10 +22,13 @@ void Transform::TakeWatchFrom(Transform& replaced) {
   TransformWatch* watch = replaced.watch_;
   if (!watch) return;
   const uint32_t count = replaced.watchCount_;
+  const ObjectHandle tag = replaced.watchTag_;
   watch->Forget(replaced);
   replaced.watch_ = nullptr;
   replaced.watchCount_ = 0;
+  replaced.watchTag_ = {};
   for (uint32_t i = 0; i < count; ++i) watch->Watch(*this);
+  watch->SetTag(*this, tag);
 }
 
 Transform* Transform::ParentInHierarchy() const {

@@ -143,10 +143,11 @@ class Transform : public Component {
   // Replaced), so walks up the chain do not go through the scene objects.
   Transform* parent_ = nullptr;
   // Who is told when this transform goes stale (see TransformWatch), how many of its
-  // users watch it, and whether it is on the watch's list now.
+  // users watch it, whether it is on the watch's list now, and the watcher's note.
   TransformWatch* watch_ = nullptr;
   uint32_t watchCount_ = 0;
   bool reported_ = false;
+  ObjectHandle watchTag_{};
 };
 
 }  // namespace engine

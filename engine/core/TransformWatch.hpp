@@ -12,7 +12,14 @@
 //
 // One watch per transform: a transform belongs to one world and one system watches it.
 // Transforms nobody watches pay one pointer test when they go stale.
+//
+// The watcher may note one object per watched transform (its tag; say the single user
+// it watches for), so that a report leads straight to it. The tag goes when the watch
+// does, and follows a replaced transform.
+#include <cstdint>
 #include <vector>
+
+#include "engine/core/Object.hpp"
 
 namespace engine {
 
@@ -24,8 +31,11 @@ class TransformWatch {
   TransformWatch(const TransformWatch&) = delete;
   TransformWatch& operator=(const TransformWatch&) = delete;
 
-  void Watch(Transform& transform);
-  void Unwatch(Transform& transform);
+  // Both return how many times the transform is watched afterwards.
+  uint32_t Watch(Transform& transform);
+  uint32_t Unwatch(Transform& transform);
+  void SetTag(Transform& transform, ObjectHandle tag);
+  static ObjectHandle Tag(const Transform& transform);
 
   // The watched transforms reported since the last Clear, each once, in report order.
   const std::vector<Transform*>& moved() const { return moved_; }

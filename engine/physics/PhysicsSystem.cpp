@@ -186,15 +186,19 @@ PhysicsSystem::~PhysicsSystem() {
 void PhysicsSystem::Register(Collider& collider) {
   if (collider.systemSlot_ >= 0) return;
   colliders_.Add(collider, ++lastSerial_);
-  // Watching reports the transform, so the next query places the collider.
-  moved_.Watch(*collider.transform());
+  // Watching reports the transform, so the next query places the collider. The only
+  // collider on its transform is noted there, so a move leads straight to it.
+  Transform& transform = *collider.transform();
+  moved_.SetTag(transform, moved_.Watch(transform) == 1 ? collider.Handle() : ObjectHandle{});
 }
 
 void PhysicsSystem::Unregister(Collider& collider) {
   const auto slot = static_cast<uint32_t>(collider.systemSlot_);
   if (!colliders_.Remove(collider)) return;
   rayGrid_.Remove(slot);
-  moved_.Unwatch(*collider.transform());
+  // Which of those left is not known: moves of the transform look at its components.
+  Transform& transform = *collider.transform();
+  if (moved_.Unwatch(transform) > 0) moved_.SetTag(transform, ObjectHandle{});
 }
 
 void PhysicsSystem::PlaceForRays(uint32_t slot) const {
@@ -238,6 +242,11 @@ void PhysicsSystem::SyncRayGrid() const {
       if (entries[slot]) PlaceForRays(slot);
   } else {
     for (Transform* transform : moved_.moved()) {
+      auto* only = static_cast<Collider*>(ObjectRegistry::Resolve(TransformWatch::Tag(*transform)));
+      if (only && colliders_.Holds(*only) && only->transform() == transform) {
+        PlaceForRays(static_cast<uint32_t>(only->systemSlot_));
+        continue;
+      }
       const SceneObject* owner = transform->sceneObject();
       if (!owner) continue;
       for (const auto& component : owner->components()) {

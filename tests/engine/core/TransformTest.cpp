@@ -273,17 +273,24 @@ TEST(TransformWatch, ReportsWatchedTransformsThatMoveOnceUntilCleared) {
   EXPECT_EQ(names(), (Names{"Mid"}));
 }
 
-// A watched transform replaced on its object hands the watch to the new one, which is
-// listed; one that goes while listed leaves the list.
+// A watched transform replaced on its object hands the watch (and its tag) to the new
+// one, which is listed; one that goes while listed leaves the list; the tag goes with
+// the last Unwatch.
 TEST(TransformWatch, FollowsAReplacedTransformAndForgetsOneThatGoes) {
   testing_support::TestWorld tw;
   engine::TransformWatch watch;
   engine::SceneObject holder("Holder");
-  watch.Watch(*holder.transform());
+  auto* noted = holder.AddComponent<engine::Behaviour>();
+  EXPECT_EQ(watch.Watch(*holder.transform()), 1u);
+  EXPECT_EQ(watch.Watch(*holder.transform()), 2u);
+  watch.SetTag(*holder.transform(), noted->Handle());
   watch.Clear();
   holder.ReplaceTransform(std::make_unique<engine::Transform>());
   ASSERT_EQ(watch.moved().size(), 1u);
   EXPECT_EQ(watch.moved()[0], holder.transform());
+  EXPECT_EQ(engine::TransformWatch::Tag(*holder.transform()), noted->Handle());
+  EXPECT_EQ(watch.Unwatch(*holder.transform()), 1u);
+  EXPECT_EQ(engine::TransformWatch::Tag(*holder.transform()), noted->Handle());
   watch.Clear();
   holder.transform()->SetLocalPosition({1, 0, 0});
   EXPECT_EQ(watch.moved().size(), 1u);
@@ -294,7 +301,10 @@ TEST(TransformWatch, FollowsAReplacedTransformAndForgetsOneThatGoes) {
     EXPECT_EQ(watch.moved().size(), 1u);
   }
   EXPECT_EQ(watch.moved().size(), 0u);
-  watch.Unwatch(*holder.transform());
+  EXPECT_EQ(watch.Unwatch(*holder.transform()), 0u);
+  EXPECT_TRUE(engine::TransformWatch::Tag(*holder.transform()).IsNull());
+  holder.transform()->SetLocalPosition({2, 0, 0});
+  EXPECT_EQ(watch.moved().size(), 0u);
 }
 
 }  // namespace
