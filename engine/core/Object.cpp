@@ -8,13 +8,7 @@ Object::~Object() { ObjectRegistry::Remove(this); }
 
 bool Object::IsAlive() const { return ObjectRegistry::Resolve(handle_) == this; }
 
-// The tables are never freed: objects held in other statics may be destroyed
-// during exit after any ordinary static would be gone.
-std::vector<ObjectRegistry::Slot>& ObjectRegistry::Slots() {
-  static auto* slots = new std::vector<Slot>(1);  // slot 0 stays unused
-  return *slots;
-}
-
+// Never freed, like the slots.
 std::vector<uint32_t>& ObjectRegistry::FreeList() {
   static auto* list = new std::vector<uint32_t>();
   return *list;

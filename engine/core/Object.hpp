@@ -58,7 +58,12 @@ class ObjectRegistry {
     Object* object = nullptr;
     uint32_t generation = 1;
   };
-  static std::vector<Slot>& Slots();
+  // Never freed: objects held in other statics may be destroyed during exit after
+  // any ordinary static would be gone. Inline, as every handle read comes here.
+  static std::vector<Slot>& Slots() {
+    static auto* slots = new std::vector<Slot>(1);  // slot 0 stays unused
+    return *slots;
+  }
   static std::vector<uint32_t>& FreeList();
   static ObjectHandle Add(Object* object);
   static void Remove(Object* object);

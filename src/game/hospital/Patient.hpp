@@ -138,11 +138,16 @@ class Patient : public engine::Behaviour {
   bool m_imCured = false;
   bool m_curingHulk = false;
   bool m_paidFor = false;
-  // The last direction faced and its rotation.
+  // The last direction faced and its rotation; once written, the parent and its
+  // rotation then and the local rotation that came of it.
   struct Facing {
     bool valid = false;
     engine::Vec3 direction{};
     engine::Quat rotation{};
+    bool written = false;
+    const engine::Transform* parent = nullptr;
+    engine::Quat parentRotation{};
+    engine::Quat local{};
   };
   Facing m_facing;
 };
