@@ -12,6 +12,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "engine/content/Resources.hpp"
@@ -29,6 +30,52 @@
 #include "src/game/hospital/Patient.hpp"
 
 namespace {
+
+// Passes every call on to the device it wraps, timing the three kinds of drawing.
+class TimedDevice final : public engine::RenderDevice {
+ public:
+  explicit TimedDevice(engine::RenderDevice& device) : device_(device) {}
+
+  double meshSeconds = 0, effectSeconds = 0, uiSeconds = 0;
+
+  int32_t width() const override { return device_.width(); }
+  int32_t height() const override { return device_.height(); }
+  void BeginFrame() override { device_.BeginFrame(); }
+  void Clear(const engine::PixelRect& area, const engine::Color* color, bool depth) override {
+    device_.Clear(area, color, depth);
+  }
+  void DrawMeshes(const engine::ViewSetup& view, const engine::LightSetup& light,
+                  std::span<const engine::MeshDraw> draws) override {
+    Timed(meshSeconds, [&] { device_.DrawMeshes(view, light, draws); });
+  }
+  void DrawEffects(const engine::ViewSetup& view, std::span<const engine::EffectVertex> triangles) override {
+    Timed(effectSeconds, [&] { device_.DrawEffects(view, triangles); });
+  }
+  void DrawUi(std::span<const engine::UiVertex> triangles, std::span<const engine::UiBatch> batches) override {
+    Timed(uiSeconds, [&] { device_.DrawUi(triangles, batches); });
+  }
+  void EndFrame() override { device_.EndFrame(); }
+  bool ReadPixels(engine::RgbaImage& out) override { return device_.ReadPixels(out); }
+  void Finish() override { device_.Finish(); }
+  uint32_t lastFrameDrawCalls() const override { return device_.lastFrameDrawCalls(); }
+  uint64_t lastFrameTriangles() const override { return device_.lastFrameTriangles(); }
+  std::string driver() const override { return device_.driver(); }
+  engine::TextureId CreateTexture(engine::TextureFormat format, int32_t width, int32_t height) override {
+    return device_.CreateTexture(format, width, height);
+  }
+  void UpdateTexture(engine::TextureId texture, const uint8_t* pixels) override { device_.UpdateTexture(texture, pixels); }
+  void DestroyTexture(engine::TextureId texture) override { device_.DestroyTexture(texture); }
+
+ private:
+  template <class Call>
+  static void Timed(double& seconds, Call call) {
+    const auto start = std::chrono::steady_clock::now();
+    call();
+    seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  }
+
+  engine::RenderDevice& device_;
+};
 
 constexpr int kWidth = 540, kHeight = 960;
 constexpr float kStep = 1.0f / 60.0f;
@@ -69,11 +116,12 @@ void BM_LateGameFrame(benchmark::State& state) {
   // uploads the meshes and glyphs before the timing starts.
   for (float t = 0; t < kWarmUpSeconds; t += kStep) world->Step(kStep);
   auto& renderer = world->GetSystem<engine::FrameRenderer>();
-  renderer.SetDevice(&surface->device());
+  TimedDevice device(surface->device());
+  renderer.SetDevice(&device);
   world->Step(kStep);
+  device.meshSeconds = device.effectSeconds = device.uiSeconds = 0;
 
   using Clock = std::chrono::steady_clock;
-  engine::RenderDevice& device = surface->device();
   double updateSeconds = 0, renderSeconds = 0, finishSeconds = 0;
   engine::RgbaImage picture;
   for (auto _ : state) {
@@ -100,6 +148,9 @@ void BM_LateGameFrame(benchmark::State& state) {
   state.counters["cpu_per_frame_ms"] = (updateSeconds + renderSeconds) / frames * 1e3;
   state.counters["finish_ms"] = finishSeconds / frames * 1e3;
   state.counters["render_total_ms"] = (renderSeconds + finishSeconds) / frames * 1e3;
+  state.counters["meshes_ms"] = device.meshSeconds / frames * 1e3;
+  state.counters["effects_ms"] = device.effectSeconds / frames * 1e3;
+  state.counters["ui_ms"] = device.uiSeconds / frames * 1e3;
   state.counters["draw_calls"] = static_cast<double>(device.lastFrameDrawCalls());
   state.counters["triangles"] = static_cast<double>(device.lastFrameTriangles());
   state.SetLabel(device.driver());
