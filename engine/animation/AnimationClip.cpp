@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/animation/AnimatedProperty.hpp"
+#include "engine/animation/Float4.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -109,6 +110,10 @@ void AnimationClip::Compile() {
     for (const ClipKeyframe& key : data.keys) {
       track.times.push_back(key.time);
       track.values.insert(track.values.end(), key.value.begin(), key.value.end());
+    }
+    for (const ClipKeyframe& key : data.keys) {
+      track.wideValues.insert(track.wideValues.end(), key.value.begin(), key.value.end());
+      track.wideValues.resize(track.wideValues.size() + (AnimatedProperties::kMaxWidth - key.value.size()), 0.0f);
     }
     track.sameKeys = HoldsOneValue(track.values, static_cast<std::size_t>(track.width));
     tracks_.push_back(std::move(track));
@@ -216,15 +221,12 @@ void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, fl
   SampleSegment(track, next, localTime, rotation, out);
 }
 
-void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, float* out, uint32_t& segment) const {
-  const Track& track = tracks_[index];
-  const float* times = track.times.data();
-  const std::size_t keys = track.times.size();
-  if (keys == 1 || localTime <= times[0]) return CopyKey(track.values.data(), track.width, out);
-  if (localTime >= times[keys - 1]) return CopyKey(track.values.data() + (keys - 1) * track.width, track.width, out);
+std::size_t AnimationClip::NextKey(const Track& track, float localTime, uint32_t& segment) {
   // Keys never go down in time, so the key after the time is the one whose
   // predecessor is at or before it while it is past it: that test picks the same
-  // key as a search would.
+  // key as a search would. The caller has handled times on or past the ends.
+  const float* times = track.times.data();
+  const std::size_t keys = track.times.size();
   std::size_t next = segment;
   if (next == 0 || next >= keys || times[next - 1] > localTime) {
     next = static_cast<std::size_t>(std::upper_bound(times, times + keys, localTime) - times);
@@ -233,7 +235,47 @@ void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, fl
     if (times[next] <= localTime) next = static_cast<std::size_t>(std::upper_bound(times, times + keys, localTime) - times);
   }
   segment = static_cast<uint32_t>(next);
-  SampleSegment(track, next, localTime, rotation, out);
+  return next;
+}
+
+void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, float* out, uint32_t& segment) const {
+  const Track& track = tracks_[index];
+  const float* times = track.times.data();
+  const std::size_t keys = track.times.size();
+  if (keys == 1 || localTime <= times[0]) return CopyKey(track.values.data(), track.width, out);
+  if (localTime >= times[keys - 1]) return CopyKey(track.values.data() + (keys - 1) * track.width, track.width, out);
+  SampleSegment(track, NextKey(track, localTime, segment), localTime, rotation, out);
+}
+
+const float* AnimationClip::SampleWide(std::size_t index, float localTime, bool rotation, uint32_t& segment,
+                                       float* scratch) const {
+  constexpr std::size_t kWide = AnimatedProperties::kMaxWidth;
+  const Track& track = tracks_[index];
+  const float* times = track.times.data();
+  const float* wide = track.wideValues.data();
+  const std::size_t keys = track.times.size();
+  if (keys == 1 || localTime <= times[0]) return wide;
+  if (localTime >= times[keys - 1]) return wide + (keys - 1) * kWide;
+  const std::size_t next = NextKey(track, localTime, segment);
+  const float t0 = times[next - 1];
+  const float t1 = times[next];
+  const float f = t1 > t0 ? (localTime - t0) / (t1 - t0) : 1.0f;
+  // As Interpolate, on all four floats: past the width both keys hold 0, which
+  // gives 0 again.
+  const float* a = wide + (next - 1) * kWide;
+  const float* b = wide + next * kWide;
+  const bool quaternion = rotation && track.width == 4;
+  float sign = 1;
+  if (quaternion && a[0] * b[0] + a[1] * b[1] + a[2] * b[2] + a[3] * b[3] < 0) sign = -1;
+  const Float4 from = Load4(a);
+  Store4(scratch, from + (sign * Load4(b) - from) * f);
+  if (quaternion) {
+    float m = std::sqrt(scratch[0] * scratch[0] + scratch[1] * scratch[1] + scratch[2] * scratch[2] +
+                        scratch[3] * scratch[3]);
+    if (m > 0)
+      for (std::size_t i = 0; i < kWide; ++i) scratch[i] /= m;
+  }
+  return scratch;
 }
 
 void AnimationClip::SampleSegment(const Track& track, std::size_t next, float localTime, bool rotation,

@@ -93,6 +93,9 @@ class AnimationClip : public Asset {
     int32_t width = 0;
     std::vector<float> times;
     std::vector<float> values;
+    // The same keys four floats apart, the floats past the width at 0, for callers
+    // that work on whole four-float values.
+    std::vector<float> wideValues;
     // Every key holds the same bits and none holds -0, so between keys a plain
     // interpolation gives the key itself (a normalised rotation may not).
     bool sameKeys = false;
@@ -144,6 +147,10 @@ class AnimationClip : public Asset {
   // the key after the time at the last call (0 when not known yet), and the search
   // starts there and at the key after it.
   void Sample(std::size_t track, float localTime, bool rotation, float* out, uint32_t& segment) const;
+  // The same value four floats wide (the floats past the width at 0): a key of
+  // wideValues when the time lies on or past an end, else `scratch`, filled.
+  const float* SampleWide(std::size_t track, float localTime, bool rotation, uint32_t& segment,
+                          float* scratch) const;
 
   // Calls `fire(event)` for each event whose time lies in (from, to] of state time
   // (also at `from` itself when `includeFrom`), repeating per loop for looping clips,
@@ -158,6 +165,7 @@ class AnimationClip : public Asset {
   static bool Validate(const ClipContent& content, std::string* error);
   void Compile();
   void SampleSegment(const Track& track, std::size_t next, float localTime, bool rotation, float* out) const;
+  static std::size_t NextKey(const Track& track, float localTime, uint32_t& segment);
 
   ClipContent content_;
   float length_ = 0;

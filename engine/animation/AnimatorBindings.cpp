@@ -3,10 +3,13 @@
 #include <algorithm>
 #include <cstring>
 
+#include "engine/animation/Float4.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneObject.hpp"
 
 namespace engine {
+
+static_assert(AnimatedProperties::kMaxWidth == 4, "values are worked on as Float4");
 
 namespace {
 // Bit for bit, whole values (the floats past the width are always 0).
@@ -96,6 +99,8 @@ int32_t AnimatorBindings::BindTrack(SceneObject& root, const AnimationClip::Trac
       carrier.property = p;
       carrier.component = component;
       carrier.handle = component->Handle();
+      carrier.writeDirect = p->writeDirect;
+      carrier.convert = p->convert;
       p->read(*component, rest.v);
     }
   } else {
@@ -130,18 +135,15 @@ void AnimatorBindings::ApplyClip(int32_t slot, float localTime, float weight) {
   if (map.revision != clip.revision()) MapTracks(map);
   Value* values = value_.data();
   uint8_t* animated = animated_.data();
+  const auto& tracks = clip.tracks();
   for (ClipTrack& entry : map.tracks) {
     float* value = values[entry.binding].v;
     animated[entry.binding] = 1;
-    float sampled[kWidth] = {};
-    if (entry.constant) {
-      const float* key = clip.tracks()[entry.track].values.data();
-      for (int32_t i = 0; i < entry.width; ++i) sampled[i] = key[i];
-    } else {
-      clip.Sample(entry.track, localTime, entry.rotation, sampled, entry.segment);
-    }
+    float scratch[kWidth];
+    const float* sampled = entry.constant ? tracks[entry.track].wideValues.data()
+                                          : clip.SampleWide(entry.track, localTime, entry.rotation, entry.segment, scratch);
     if (weight >= 1) {
-      for (int32_t i = 0; i < kWidth; ++i) value[i] = sampled[i];
+      Store4(value, Load4(sampled));
       continue;
     }
     // Quaternions blend along the shorter arc; the write normalises.
@@ -175,18 +177,17 @@ void AnimatorBindings::WritePose() {
 }
 
 void AnimatorBindings::Write(std::size_t binding, const float* value) {
-  Component& carrier = *carriers_[binding].component;
-  const AnimatedProperty& p = *carriers_[binding].property;
-  if (!p.writeDirect) return p.write(carrier, value);
-  if (!p.convert) return p.writeDirect(carrier, value);
+  const Carrier& carrier = carriers_[binding];
+  if (!carrier.writeDirect) return carrier.property->write(*carrier.component, value);
+  if (!carrier.convert) return carrier.writeDirect(*carrier.component, value);
   // Bit for bit, so the conversion's result is the one it would give now.
   Conversion& c = conversions_[binding];
   if (!c.valid || !SameValue(c.from.v, value)) {
-    for (int32_t i = 0; i < kWidth; ++i) c.from.v[i] = value[i];
-    p.convert(value, c.to.v);
+    Store4(c.from.v, Load4(value));
+    carrier.convert(value, c.to.v);
     c.valid = true;
   }
-  p.writeDirect(carrier, c.to.v);
+  carrier.writeDirect(*carrier.component, c.to.v);
 }
 
 }  // namespace engine

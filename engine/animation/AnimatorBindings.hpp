@@ -48,6 +48,9 @@ class AnimatorBindings {
     Component* component = nullptr;  // null once it has gone, or when never found
     ObjectHandle handle;
     const AnimatedProperty* property = nullptr;
+    // The property's plain writer and conversion, kept here for the per-frame loop.
+    void (*writeDirect)(Component& carrier, const float* in) = nullptr;
+    void (*convert)(const float* in, float* out) = nullptr;
   };
   // The last value converted for a property's writeDirect, and what it gave.
   struct Conversion {

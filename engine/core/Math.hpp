@@ -135,6 +135,24 @@ struct Quat {
   // with the same operations in the same order (the zero parts of the axis
   // rotations stay, as 0 * s, so signed zeros come out the same).
   static Quat Euler(float xDeg, float yDeg, float zDeg) {
+    // A turn about one axis, the other two angles exactly +0: the product's zero
+    // terms all sum to +0 and the rest to that axis rotation itself, as long as its
+    // sine and cosine are not 0 (then the product below decides the zeros' signs).
+    const uint32_t xBits = __builtin_bit_cast(uint32_t, xDeg);
+    const uint32_t yBits = __builtin_bit_cast(uint32_t, yDeg);
+    const uint32_t zBits = __builtin_bit_cast(uint32_t, zDeg);
+    if ((xBits | yBits | zBits) == 0) return Identity();
+    float s, c;
+    if ((yBits | zBits) == 0) {
+      HalfAngleSinCos(xDeg, s, c);
+      if (s != 0 && c != 0) return {s, 0, 0, c};
+    } else if ((xBits | zBits) == 0) {
+      HalfAngleSinCos(yDeg, s, c);
+      if (s != 0 && c != 0) return {0, s, 0, c};
+    } else if ((xBits | yBits) == 0) {
+      HalfAngleSinCos(zDeg, s, c);
+      if (s != 0 && c != 0) return {0, 0, s, c};
+    }
     float sx, cx, sy, cy, sz, cz;
     HalfAngleSinCos(xDeg, sx, cx);
     HalfAngleSinCos(yDeg, sy, cy);

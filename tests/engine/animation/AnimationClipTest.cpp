@@ -76,13 +76,15 @@ TEST(ClipTime, KeptLoopCountGivesTheSameTimeBitForBit) {
 TEST(ClipSampling, KeptSegmentGivesTheSameValueBitForBit) {
   // Uneven keys (two at one time), a rotation track, times that run forward, loop,
   // jump back, sit on keys and beyond the ends, and tracks rebuilt under the hint:
-  // the kept segment only speeds the search and never changes the value.
+  // the kept segment only speeds the search and never changes the value, and the
+  // four-float form holds the same value with zeros past the width.
   auto clip = AnimationClip::Make(3, true);
   ASSERT_TRUE(clip->AddTrack("", "fillAmount",
                              {{0, {0}}, {0.4f, {3}}, {0.4f, {-1}}, {1.1f, {2}}, {1.7f, {2.5f}}, {2.9f, {0}}}));
   ASSERT_TRUE(clip->AddTrack("", "localRotation",
                              {{0, {0, 0, 0, 1}}, {1, {0, 0.7071f, 0, 0.7071f}}, {2, {0, -1, 0, 0.01f}}}));
   uint32_t segments[2] = {0, 0};
+  uint32_t wideSegments[2] = {0, 0};
   auto expectSame = [&](float t, const char* what) {
     for (std::size_t track = 0; track < clip->tracks().size(); ++track) {
       const bool rotation = track == 1;
@@ -90,6 +92,9 @@ TEST(ClipSampling, KeptSegmentGivesTheSameValueBitForBit) {
       clip->Sample(track, t, rotation, kept, segments[track]);
       clip->Sample(track, t, rotation, fresh);
       ASSERT_EQ(std::memcmp(kept, fresh, sizeof kept), 0) << what << " track " << track << " time " << t;
+      float scratch[4];
+      const float* wide = clip->SampleWide(track, t, rotation, wideSegments[track], scratch);
+      ASSERT_EQ(std::memcmp(wide, fresh, sizeof fresh), 0) << what << " wide, track " << track << " time " << t;
     }
   };
   double loops = 0;
