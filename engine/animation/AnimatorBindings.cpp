@@ -163,20 +163,7 @@ void AnimatorBindings::CheckCarriers() {
     if (c.component && ObjectRegistry::Resolve(c.handle) != c.component) c.component = nullptr;
 }
 
-void AnimatorBindings::WritePose() {
-  const std::size_t count = carriers_.size();
-  for (std::size_t i = 0; i < count; ++i) {
-    const bool animated = animated_[i] != 0;
-    if (animated || wasAnimated_[i]) {
-      // A property written by other code may take objects with it.
-      if (removalsSeen_ != ObjectRegistry::RemovalCount()) CheckCarriers();
-      if (carriers_[i].component) Write(i, animated ? value_[i].v : rest_[i].v);
-    }
-    wasAnimated_[i] = animated;
-  }
-}
-
-void AnimatorBindings::Write(std::size_t binding, const float* value) {
+inline void AnimatorBindings::Write(std::size_t binding, const float* value) {
   const Carrier& carrier = carriers_[binding];
   if (!carrier.writeDirect) return carrier.property->write(*carrier.component, value);
   if (!carrier.convert) return carrier.writeDirect(*carrier.component, value);
@@ -188,6 +175,24 @@ void AnimatorBindings::Write(std::size_t binding, const float* value) {
     c.valid = true;
   }
   carrier.writeDirect(*carrier.component, c.to.v);
+}
+
+void AnimatorBindings::WritePose() {
+  // Locals, not members: the writers are called through pointers, after which the
+  // members would be read again on every binding.
+  const std::size_t count = carriers_.size();
+  const Carrier* carriers = carriers_.data();
+  const uint8_t* animatedNow = animated_.data();
+  uint8_t* animatedBefore = wasAnimated_.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const uint8_t animated = animatedNow[i];
+    const uint8_t before = animatedBefore[i];
+    animatedBefore[i] = animated;
+    if ((animated | before) == 0) continue;
+    // A property written by other code may take objects with it.
+    if (removalsSeen_ != ObjectRegistry::RemovalCount()) CheckCarriers();
+    if (carriers[i].component) Write(i, animated ? value_[i].v : rest_[i].v);
+  }
 }
 
 }  // namespace engine
