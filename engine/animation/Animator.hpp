@@ -78,6 +78,12 @@ class Animator : public Behaviour {
   // play already pending.
   void Play(std::string_view stateName, int32_t layer = kAnyLayer, float normalizedTime = kKeepTime);
   void Play(int32_t stateHash, int32_t layer = kAnyLayer, float normalizedTime = kKeepTime);
+  // As Play by name, for callers that ask for the same state every frame: the name's
+  // hash (StringToHash(stateName), e.g. worked out at compile time) comes with it, so
+  // the name is only read for the log.
+  void PlayHashed(int32_t stateHash, std::string_view stateName, int32_t layer, float normalizedTime = kKeepTime) {
+    RequestPlay(stateHash, layer, normalizedTime, stateName);
+  }
 
   // All zero for a layer that does not exist.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;

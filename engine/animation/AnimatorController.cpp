@@ -143,8 +143,7 @@ bool AnimatorController::Build(std::string* error) {
   return true;
 }
 
-void AnimatorController::EnsureBuilt() {
-  if (built_ || buildFailed_) return;
+void AnimatorController::BuildAndLog() {
   std::string error;
   if (!Build(&error)) Log::Error(path().empty() ? "AnimatorController" : path(), "{}", error);
 }

@@ -107,8 +107,11 @@ class AnimatorController : public Asset {
   // Resolves names and inline clips; false with `error` set when something is unknown
   // or doubled. Each successful build raises version().
   bool Build(std::string* error);
-  // Builds if something changed since the last build; errors go to the log.
-  void EnsureBuilt();
+  // Builds if something changed since the last build; errors go to the log. Asked
+  // on every state query, so the built case returns inline.
+  void EnsureBuilt() {
+    if (!built_ && !buildFailed_) BuildAndLog();
+  }
   bool IsBuilt() const { return built_; }
   uint32_t version() const { return version_; }
 
@@ -123,6 +126,7 @@ class AnimatorController : public Asset {
   bool OnLoaded(std::string* error) override { return Build(error); }
 
  private:
+  void BuildAndLog();
   bool ResolveLayer(ControllerLayer& layer, std::string* error) const;
   bool ResolveState(const ControllerLayer& layer, ControllerState& state, std::string* error) const;
 

@@ -272,14 +272,24 @@ void Patient::HandleExit() {
   if (engine::World* world = sceneObject()->world()) world->Destroy(sceneObject());
 }
 
-void Patient::PlayWalk() { PlayOnLayer(ANIM_CHAR_WALK_ILL, IDLE_ANIM_LAYER); }
+// Asked for every frame, so their names are hashed once, here.
+void Patient::PlayWalk() {
+  constexpr int32_t kHash = engine::AnimatorStringToHash(ANIM_CHAR_WALK_ILL);
+  if (engine::Animator* animator = StateMachine()) animator->PlayHashed(kHash, ANIM_CHAR_WALK_ILL, IDLE_ANIM_LAYER);
+}
 
-void Patient::PlayIdle() { PlayOnLayer(ANIM_CHAR_IDLE_ILL, IDLE_ANIM_LAYER); }
+void Patient::PlayIdle() {
+  constexpr int32_t kHash = engine::AnimatorStringToHash(ANIM_CHAR_IDLE_ILL);
+  if (engine::Animator* animator = StateMachine()) animator->PlayHashed(kHash, ANIM_CHAR_IDLE_ILL, IDLE_ANIM_LAYER);
+}
+
+engine::Animator* Patient::StateMachine() const {
+  PLCore::UI::UIAnimator* anim = m_anim.get();
+  return anim ? anim->GetAnimator() : nullptr;
+}
 
 void Patient::PlayOnLayer(std::string_view state, int32_t layer) {
   // No state machine has a state without a name: nothing would change.
   if (state.empty()) return;
-  PLCore::UI::UIAnimator* anim = m_anim.get();
-  engine::Animator* animator = anim ? anim->GetAnimator() : nullptr;
-  if (animator) animator->Play(state, layer);
+  if (engine::Animator* animator = StateMachine()) animator->Play(state, layer);
 }

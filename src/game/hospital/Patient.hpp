@@ -116,6 +116,8 @@ class Patient : public engine::Behaviour {
   // Plays a state on one layer of the state machine; a state already playing there
   // keeps running.
   void PlayOnLayer(std::string_view state, int32_t layer);
+  // The state machine behind the patient's animator, if it has one.
+  engine::Animator* StateMachine() const;
 
   Specialty m_ailment = Specialty::BIG_HEAD;
   engine::Ref<PLCore::UI::UIAnimator> m_anim;

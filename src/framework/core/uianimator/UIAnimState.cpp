@@ -4,8 +4,8 @@
 
 namespace PLCore::UI {
 
-int32_t UIAnimState::GetAnimNameHash() {
-  if (animationNameHash == kNoHash) animationNameHash = engine::Animator::StringToHash(animationName);
+int32_t UIAnimState::ComputeAnimNameHash() {
+  animationNameHash = engine::Animator::StringToHash(animationName);
   return animationNameHash;
 }
 

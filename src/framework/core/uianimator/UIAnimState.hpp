@@ -19,10 +19,12 @@ struct UIAnimState {
   // Not stored with the content; computed on first use.
   int32_t animationNameHash = kNoHash;
 
-  // The engine's short-name hash of animationName, cached after the first call.
-  int32_t GetAnimNameHash();
+  // The engine's short-name hash of animationName, cached after the first call
+  // (asked every frame, so the kept answer is given inline).
+  int32_t GetAnimNameHash() { return animationNameHash != kNoHash ? animationNameHash : ComputeAnimNameHash(); }
   // Forgets the cached hash (after a rename).
   void ResetHash() { animationNameHash = kNoHash; }
+  int32_t ComputeAnimNameHash();
 
   void Reflect(engine::ReflectVisitor& v) {
     v.Field("animationName", animationName);
