@@ -207,4 +207,17 @@ struct Mat4 {
   Mat4 Inverse() const;
 };
 
+// Bit for bit (0 and -0 differ; a NaN is the same only as its own bits): for code that
+// keeps what it derived from a value and must know whether the value is exactly the one
+// it saw. The builtin: std::bit_cast is missing from the browser toolchain's library.
+inline uint32_t FloatBits(float f) { return __builtin_bit_cast(uint32_t, f); }
+inline bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
+inline bool SameBits(const Vec3& a, const Vec3& b) {
+  return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) | (FloatBits(a.z) ^ FloatBits(b.z))) == 0;
+}
+inline bool SameBits(const Quat& a, const Quat& b) {
+  return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) | (FloatBits(a.z) ^ FloatBits(b.z)) |
+          (FloatBits(a.w) ^ FloatBits(b.w))) == 0;
+}
+
 }  // namespace engine

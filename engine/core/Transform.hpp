@@ -115,16 +115,6 @@ class Transform : public Component {
     // A stale transform has only stale ones below it: nothing more to mark.
     if (!stale_) MarkStale();
   }
-  // The builtin: std::bit_cast is missing from the browser toolchain's standard library.
-  static uint32_t Bits(float f) { return __builtin_bit_cast(uint32_t, f); }
-  static uint32_t Differ(float a, float b) { return Bits(a) ^ Bits(b); }
-  static bool SameBits(float a, float b) { return Differ(a, b) == 0; }
-  static bool SameBits(const Vec3& a, const Vec3& b) {
-    return (Differ(a.x, b.x) | Differ(a.y, b.y) | Differ(a.z, b.z)) == 0;
-  }
-  static bool SameBits(const Quat& a, const Quat& b) {
-    return (Differ(a.x, b.x) | Differ(a.y, b.y) | Differ(a.z, b.z) | Differ(a.w, b.w)) == 0;
-  }
   void MarkStale(bool evenIfStale = false);
   void Refresh() const;
   void SetPositionBelowParent(Vec3 world);

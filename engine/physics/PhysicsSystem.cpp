@@ -45,9 +45,7 @@ inline bool RayMayReach(const SphereShape& bound, Vec3 origin, Vec3 dir, float l
 }
 
 bool SameBits(const SphereShape& a, const SphereShape& b) {
-  auto bits = [](float f) { return __builtin_bit_cast(uint32_t, f); };
-  return bits(a.center.x) == bits(b.center.x) && bits(a.center.y) == bits(b.center.y) &&
-         bits(a.center.z) == bits(b.center.z) && bits(a.radius) == bits(b.radius);
+  return engine::SameBits(a.center, b.center) && engine::SameBits(a.radius, b.radius);
 }
 
 void Deliver(Behaviour& receiver, Collider& other) { receiver.OnTriggerEnter(other); }

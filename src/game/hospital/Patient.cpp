@@ -41,17 +41,6 @@ AilmentLook LookOf(Patient::Specialty ailment) {
   return {};
 }
 
-// Same to the bit (0 and -0 differ, as they may turn out differently).
-uint32_t Bits(float f) { return __builtin_bit_cast(uint32_t, f); }
-
-bool SameBits(engine::Vec3 a, engine::Vec3 b) {
-  return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z);
-}
-
-bool SameBits(engine::Quat a, engine::Quat b) {
-  return Bits(a.x) == Bits(b.x) && Bits(a.y) == Bits(b.y) && Bits(a.z) == Bits(b.z) && Bits(a.w) == Bits(b.w);
-}
-
 }  // namespace
 
 void Patient::Reflect(engine::ReflectVisitor& v) {
@@ -183,15 +172,15 @@ void Patient::MoveAlongSpline(float speed) {
 void Patient::Face(engine::Vec3 direction) {
   // A patient standing in line faces the same way frame after frame: the rotation for
   // the last direction is kept and reused while the direction stays the same to the bit.
-  if (!m_facing.valid || !SameBits(direction, m_facing.direction))
+  if (!m_facing.valid || !engine::SameBits(direction, m_facing.direction))
     m_facing = {true, direction, engine::Quat::LookRotation(direction)};
   engine::Transform* self = transform();
   const engine::Transform* parent = self->parent();
   const engine::Quat parentRotation = parent ? parent->rotation() : engine::Quat::Identity();
   // The same rotation under a parent turned the same way makes the same local rotation
   // as last time: while that one is still in place, writing it again changes nothing.
-  if (m_facing.written && m_facing.parent == parent && SameBits(parentRotation, m_facing.parentRotation) &&
-      SameBits(self->localRotation(), m_facing.local))
+  if (m_facing.written && m_facing.parent == parent && engine::SameBits(parentRotation, m_facing.parentRotation) &&
+      engine::SameBits(self->localRotation(), m_facing.local))
     return;
   self->SetRotation(m_facing.rotation);
   m_facing.written = true;

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <random>
 #include <vector>
@@ -251,8 +250,6 @@ Vec3 PlainRulePoint(const std::vector<Vec3>& p, const std::vector<float>& share,
   return u * u * u * p[first] + 3.0f * u * u * c * p[first + 1] + 3.0f * u * c * c * p[first + 2] +
          c * c * c * p[first + 3];
 }
-
-bool SameBits(Vec3 a, Vec3 b) { return std::memcmp(&a, &b, sizeof(Vec3)) == 0; }
 
 TEST_F(SplineTest, EvaluationGivesTheBitsOfThePlainRule) {
   std::mt19937 random(7);
