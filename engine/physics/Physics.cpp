@@ -8,7 +8,7 @@ namespace {
 // No world or no collider ever enabled in it: nothing to hit.
 const PhysicsSystem* CurrentPhysics() {
   World* world = World::Current();
-  return world ? PhysicsSystem::Of(*world) : nullptr;
+  return world ? world->FindSystem<PhysicsSystem>() : nullptr;
 }
 }  // namespace
 

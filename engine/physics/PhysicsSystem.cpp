@@ -168,10 +168,6 @@ void PhysicsSystem::Tell(ObjectHandle receiver, ObjectHandle other) {
 // ---- queries -------------------------------------------------------------------
 
 PhysicsSystem::~PhysicsSystem() {
-  if (last_ == this) {
-    last_ = nullptr;
-    lastWorld_ = nullptr;
-  }
   // Colliders still registered (a world torn down without their hooks) stop being
   // watched, so their transforms do not report to a system that is gone.
   for (const Ref<Collider>& entry : colliders_.entries())

@@ -38,18 +38,6 @@ class PhysicsSystem : public WorldSystem {
   explicit PhysicsSystem(World& world);
   ~PhysicsSystem() override;
 
-  // The world's physics system if it has one: the last one found is kept (queries ask
-  // for it every time), and forgotten when it goes.
-  static PhysicsSystem* Of(World& world) {
-    if (&world == lastWorld_) return last_;
-    PhysicsSystem* found = world.FindSystem<PhysicsSystem>();
-    if (found) {
-      lastWorld_ = &world;
-      last_ = found;
-    }
-    return found;
-  }
-
   void Register(Collider& collider);
   void Unregister(Collider& collider);
   void Register(Collider2D& collider) { colliders2D_.Add(collider, ++lastSerial_); }
@@ -133,8 +121,6 @@ class PhysicsSystem : public WorldSystem {
   // asked again at every query, as they may take part again without moving.
   mutable std::vector<uint32_t> unplaced_;
   mutable uint64_t shapeEditsSeen_ = 0;
-  static inline const World* lastWorld_ = nullptr;
-  static inline PhysicsSystem* last_ = nullptr;
 };
 
 }  // namespace engine
