@@ -7,6 +7,7 @@
 #include "engine/animation/AnimatedProperty.hpp"
 #include "engine/animation/Float4.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Math.hpp"
 
 namespace engine {
 
@@ -74,7 +75,7 @@ bool HoldsOneValue(const std::vector<float>& values, std::size_t width) {
   for (std::size_t i = 0; i < values.size(); ++i) {
     const float v = values[i];
     if (v == 0 && std::signbit(v)) return false;
-    if (__builtin_bit_cast(uint32_t, v) != __builtin_bit_cast(uint32_t, values[i % width])) return false;
+    if (!SameBits(v, values[i % width])) return false;
   }
   return true;
 }

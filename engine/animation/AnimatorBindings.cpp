@@ -16,7 +16,7 @@ namespace {
 bool SameValue(const float* a, const float* b) {
   uint32_t differ = 0;
   for (int32_t i = 0; i < AnimatedProperties::kMaxWidth; ++i)
-    differ |= __builtin_bit_cast(uint32_t, a[i]) ^ __builtin_bit_cast(uint32_t, b[i]);
+    differ |= FloatBits(a[i]) ^ FloatBits(b[i]);
   return differ == 0;
 }
 }  // namespace

@@ -12,6 +12,12 @@ inline constexpr float kDeg2Rad = kPi / 180.0f;
 inline constexpr float kRad2Deg = 180.0f / kPi;
 inline constexpr float kEpsilon = 1.17549435e-38f;  // smallest normal float
 
+// Bit for bit (0 and -0 differ; a NaN is the same only as its own bits): for code that
+// keeps what it derived from a value and must know whether the value is exactly the one
+// it saw. The builtin: std::bit_cast is missing from the browser toolchain's library.
+inline uint32_t FloatBits(float f) { return __builtin_bit_cast(uint32_t, f); }
+inline bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
+
 struct Vec2 {
   float x = 0, y = 0;
   constexpr Vec2() = default;
@@ -138,9 +144,9 @@ struct Quat {
     // A turn about one axis, the other two angles exactly +0: the product's zero
     // terms all sum to +0 and the rest to that axis rotation itself, as long as its
     // sine and cosine are not 0 (then the product below decides the zeros' signs).
-    const uint32_t xBits = __builtin_bit_cast(uint32_t, xDeg);
-    const uint32_t yBits = __builtin_bit_cast(uint32_t, yDeg);
-    const uint32_t zBits = __builtin_bit_cast(uint32_t, zDeg);
+    const uint32_t xBits = FloatBits(xDeg);
+    const uint32_t yBits = FloatBits(yDeg);
+    const uint32_t zBits = FloatBits(zDeg);
     if ((xBits | yBits | zBits) == 0) return Identity();
     float s, c;
     if ((yBits | zBits) == 0) {
@@ -207,11 +213,7 @@ struct Mat4 {
   Mat4 Inverse() const;
 };
 
-// Bit for bit (0 and -0 differ; a NaN is the same only as its own bits): for code that
-// keeps what it derived from a value and must know whether the value is exactly the one
-// it saw. The builtin: std::bit_cast is missing from the browser toolchain's library.
-inline uint32_t FloatBits(float f) { return __builtin_bit_cast(uint32_t, f); }
-inline bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
+// Vectors and rotations bit for bit, as SameBits(float, float).
 inline bool SameBits(const Vec3& a, const Vec3& b) {
   return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) | (FloatBits(a.z) ^ FloatBits(b.z))) == 0;
 }

@@ -89,7 +89,7 @@ void ParticleSystem::Spawn() {
 }
 
 float ParticleSystem::ConeCosine() {
-  const uint32_t angleBits = __builtin_bit_cast(uint32_t, m_coneAngle);
+  const uint32_t angleBits = FloatBits(m_coneAngle);
   if (!coneCosineKnown_ || coneCosineOf_ != angleBits) {
     coneCosine_ = std::cos(std::clamp(m_coneAngle, 0.0f, 180.0f) * kDeg2Rad);
     coneCosineOf_ = angleBits;
