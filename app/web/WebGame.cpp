@@ -20,6 +20,7 @@
 #include "engine/input/InputSystem.hpp"
 #include "engine/storage/SettingsStore.hpp"
 #include "engine/web/LocalStorageSettingsBackend.hpp"
+#include "engine/web/StorageBackups.hpp"
 #include "engine/platform/Clipboard.hpp"
 #include "engine/platform/WallClock.hpp"
 #include "engine/web/WebStorage.hpp"
@@ -112,8 +113,8 @@ void WebGame::StartOver(const std::optional<ProgressCode::Values>& pasted) {
   touches_.reset();
   engine::BrowserLocalStorage storage;
   if (std::optional<std::string> progress = storage.Get(storageKey_)) {
-    const std::string backup = storageKey_ + ".backup-" + std::to_string(engine::platform::WallClockMillis());
-    if (!storage.Set(backup, *progress)) {
+    std::string backup;
+    if (!engine::KeepBackup(storage, storageKey_, *progress, engine::platform::WallClockMillis(), &backup)) {
       engine::Log::Error("Web", "{}: the progress could not be kept under {}; it stays in play",
                          pasted ? "pasted progress" : "new game", backup);
       emscripten_run_script("location.reload()");

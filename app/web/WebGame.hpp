@@ -48,9 +48,9 @@ class WebGame {
   // The canvas' CSS size, the device pixel ratio and the safe-area insets.
   void Resize(const engine::PageMetrics& metrics, const engine::SafeAreaInsets& insets);
 
-  // Keeps the progress aside under "<storage key>.backup-<milliseconds>", empties
-  // the store (or fills it with pasted progress) and loads the page again, which
-  // starts the game from there.
+  // Keeps the progress aside under "<storage key>.backup-<milliseconds>" (the newest
+  // few such copies stay), empties the store (or fills it with pasted progress) and
+  // loads the page again, which starts the game from there.
   void StartOver(const std::optional<ProgressCode::Values>& pasted);
 
   engine::TouchRouter& touches() { return *touches_; }

@@ -1,6 +1,8 @@
 #include <emscripten.h>
 
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "engine/web/WebStorage.hpp"
 
@@ -46,6 +48,26 @@ EM_JS(void, hospital_storage_remove, (const char* key, int keyLength), {
   } catch (e) {
   }
 });
+EM_JS(int, hospital_storage_length, (), {
+  try {
+    return window.localStorage.length;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(char*, hospital_storage_key, (int index), {
+  try {
+    const key = window.localStorage.key(index);
+    if (key === null) return 0;
+    const size = lengthBytesUTF8(key) + 1;
+    const buffer = _malloc(size);
+    stringToUTF8(key, buffer, size);
+    return buffer;
+  } catch (e) {
+    return 0;
+  }
+});
 // clang-format on
 
 namespace engine {
@@ -67,6 +89,18 @@ bool BrowserLocalStorage::Set(std::string_view key, std::string_view value) {
 
 void BrowserLocalStorage::Remove(std::string_view key) {
   hospital_storage_remove(key.data(), static_cast<int>(key.size()));
+}
+
+std::vector<std::string> BrowserLocalStorage::Keys() {
+  std::vector<std::string> keys;
+  const int count = hospital_storage_length();
+  for (int i = 0; i < count; ++i) {
+    char* key = hospital_storage_key(i);
+    if (!key) continue;
+    keys.emplace_back(key);
+    std::free(key);
+  }
+  return keys;
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -16,6 +17,8 @@ class WebStorage {
   // False when the value could not be stored (quota reached, storage refused).
   virtual bool Set(std::string_view key, std::string_view value) = 0;
   virtual void Remove(std::string_view key) = 0;
+  // Every key the page's storage holds (empty where it cannot be read).
+  virtual std::vector<std::string> Keys() = 0;
 };
 
 // The browser's window.localStorage (browser build only).
@@ -25,6 +28,7 @@ class BrowserLocalStorage final : public WebStorage {
   std::optional<std::string> Get(std::string_view key) override;
   bool Set(std::string_view key, std::string_view value) override;
   void Remove(std::string_view key) override;
+  std::vector<std::string> Keys() override;
 };
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "engine/web/WebStorage.hpp"
 
@@ -34,6 +35,12 @@ class MemoryWebStorage final : public engine::WebStorage {
   }
   void Remove(std::string_view key) override {
     if (auto it = area_->items.find(key); it != area_->items.end()) area_->items.erase(it);
+  }
+  std::vector<std::string> Keys() override {
+    std::vector<std::string> keys;
+    if (area_->unavailable) return keys;
+    for (const auto& item : area_->items) keys.push_back(item.first);
+    return keys;
   }
 
  private:

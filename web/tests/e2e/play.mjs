@@ -51,7 +51,7 @@ export async function money(page) {
 }
 
 // A page of the game's origin that is not the game, for the store's item.
-async function withStorePage(context, url, work, arg) {
+export async function withStorePage(context, url, work, arg) {
   const page = await context.newPage();
   await page.goto(new URL("not-the-game", url).href);
   const result = await page.evaluate(work, arg);

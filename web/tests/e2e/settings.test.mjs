@@ -4,7 +4,7 @@
 import { test } from "node:test";
 import assert from "node:assert/strict";
 import { openPage, servedGame, waitForGame } from "./browser.mjs";
-import { element, holdFrames, money, press, seedStore, step, storeKey, storeValues, storedItems } from "./play.mjs";
+import { element, holdFrames, money, press, seedStore, step, storeKey, storeValues, storedItems, withStorePage } from "./play.mjs";
 
 const game = servedGame();
 
@@ -62,6 +62,9 @@ test("a confirmed new game reloads the page into a fresh game and keeps the old 
   const context = await phone();
   const seeded = 123456;
   await seedStore(context, game.server.url, { Bank: ["s", seeded], given_money: ["i", 1] });
+  // Copies from earlier new games: only the newest few stay.
+  const earlier = [1, 2, 3].map((ms) => `${storeKey}.backup-${ms}`);
+  await withStorePage(context, game.server.url, (keys) => keys.forEach((key) => localStorage.setItem(key, "old")), earlier);
   const problems = [];
   const page = await openPage(context, problems);
   await openGame(page);
@@ -89,8 +92,10 @@ test("a confirmed new game reloads the page into a fresh game and keeps the old 
 
   const items = await storedItems(context, game.server.url);
   const backups = Object.keys(items).filter((key) => key.startsWith(`${storeKey}.backup-`));
-  assert.equal(backups.length, 1, `one backup among ${Object.keys(items)}`);
-  const kept = storeValues(items[backups[0]]);
+  const made = backups.filter((key) => !earlier.includes(key));
+  assert.equal(made.length, 1, `one new backup among ${Object.keys(items)}`);
+  assert.deepEqual(backups.filter((key) => earlier.includes(key)).sort(), earlier.slice(1), "the oldest copy went");
+  const kept = storeValues(items[made[0]]);
   // The store as it was when the player confirmed (a patient may have paid in that last frame).
   const keptMoney = Number(kept.Bank);
   assert.ok(keptMoney >= moneyBefore && keptMoney <= moneyBefore * 1.01, `the old balance ${keptMoney} is kept (${moneyBefore})`);
