@@ -31,8 +31,8 @@ class Collider : public Behaviour {
     SphereShape bound;
   };
   const PlacedShape& placedShape() const;
-  // Grows whenever any collider's authored shape changes, so those keeping placed
-  // shapes of many colliders know when to look at each again.
+  // Grows whenever a registered collider's authored shape changes, so those keeping
+  // placed shapes of many colliders know when to look at each again.
   static uint64_t shapeEdits() { return shapeEdits_; }
 
   void Reflect(ReflectVisitor& v) override;
@@ -42,10 +42,12 @@ class Collider : public Behaviour {
   void OnDisable() final;
 
  protected:
-  // Derived colliders call it whenever an authored value of their shape changes.
+  // Derived colliders call it whenever an authored value of their shape changes. Only
+  // a registered collider's edit is counted: one that is not registered (a clone being
+  // filled in, a disabled one) is placed afresh when it registers.
   void ShapeChanged() {
     placedKnown_ = false;
-    ++shapeEdits_;
+    if (systemSlot_ >= 0) ++shapeEdits_;
   }
 
  private:

@@ -48,6 +48,9 @@ bool SameBits(const SphereShape& a, const SphereShape& b) {
   return engine::SameBits(a.center, b.center) && engine::SameBits(a.radius, b.radius);
 }
 
+const Shape3D& ShapeOf(const Shape3D* shape) { return *shape; }
+const Shape2D& ShapeOf(const Shape2D& shape) { return shape; }
+
 void Deliver(Behaviour& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
 void Deliver(Behaviour& receiver, Collider2D& other) { receiver.OnTriggerEnter2D(other); }
 
@@ -88,7 +91,7 @@ void PhysicsSystem::Gather3D() {
     Collider* c = Participant<Collider>(entry.Handle());
     if (!c) continue;
     const Collider::PlacedShape& placed = c->placedShape();
-    bodies_.push_back({c->Handle(), c->sceneObject(), placed.shape, placed.bound.center, placed.bound.radius,
+    bodies_.push_back({c->Handle(), c->sceneObject(), &placed.shape, placed.bound.center, placed.bound.radius,
                        c->contactSerial_, c->isTrigger()});
   }
 }
@@ -122,7 +125,7 @@ void PhysicsSystem::FindBegins(const std::vector<B>& bodies, bool planar) {
       // Parts of one object do not touch themselves.
       if (a.owner == b.owner) continue;
       if (BoundsApart(a.boundCenter, a.boundRadius, b.boundCenter, b.boundRadius)) continue;
-      if (!Overlaps(a.shape, b.shape)) continue;
+      if (!Overlaps(ShapeOf(a.shape), ShapeOf(b.shape))) continue;
       if (contacts_.Touch(a.serial, b.serial))
         begins_.push_back({a.collider, b.collider, planar, static_cast<uint32_t>(i), static_cast<uint32_t>(k)});
     }
@@ -196,8 +199,11 @@ void PhysicsSystem::Unregister(Collider& collider) {
 }
 
 void PhysicsSystem::PlaceForRays(uint32_t slot) const {
+  PlaceForRays(slot, Participant<Collider>(colliders_.entries()[slot].Handle()));
+}
+
+void PhysicsSystem::PlaceForRays(uint32_t slot, Collider* c) const {
   RayBody& body = colliders_.extras()[slot];
-  Collider* c = Participant<Collider>(colliders_.entries()[slot].Handle());
   if (!c) {
     if (body.placed) rayGrid_.Remove(slot);
     if (body.placed || std::find(unplaced_.begin(), unplaced_.end(), slot) == unplaced_.end())
@@ -238,7 +244,8 @@ void PhysicsSystem::SyncRayGrid() const {
     for (Transform* transform : moved_.moved()) {
       auto* only = static_cast<Collider*>(ObjectRegistry::Resolve(TransformWatch::Tag(*transform)));
       if (only && colliders_.Holds(*only) && only->transform() == transform) {
-        PlaceForRays(static_cast<uint32_t>(only->systemSlot_));
+        const bool takesPart = !only->IsDestroyed() && only->isActiveAndEnabled();
+        PlaceForRays(static_cast<uint32_t>(only->systemSlot_), takesPart ? only : nullptr);
         continue;
       }
       const SceneObject* owner = transform->sceneObject();

@@ -56,7 +56,9 @@ class PhysicsSystem : public WorldSystem {
   std::size_t ContactCount() const { return contacts_.size(); }
 
  private:
-  // A collider as the step sees it: its world shape and a bounding sphere for quick rejection.
+  // A collider as the step sees it: its world shape and a bounding sphere for quick
+  // rejection. A 3D body points at the shape its collider keeps (no hook runs while
+  // the bodies are looked at); a 2D body holds its shape.
   template <class Shape, class Point>
   struct Body {
     ObjectHandle collider;
@@ -67,7 +69,7 @@ class PhysicsSystem : public WorldSystem {
     uint64_t serial;
     bool trigger;
   };
-  using Body3D = Body<Shape3D, Vec3>;
+  using Body3D = Body<const Shape3D*, Vec3>;
   using Body2D = Body<Shape2D, Vec2>;
 
   // What rays look at first for each 3D collider: its bounding sphere as last placed
@@ -102,6 +104,8 @@ class PhysicsSystem : public WorldSystem {
   // Brings the grid up to date with the colliders that moved, or all after a shape edit.
   void SyncRayGrid() const;
   void PlaceForRays(uint32_t slot) const;
+  // The same for the collider in `slot` already looked up: null if it takes no part.
+  void PlaceForRays(uint32_t slot, Collider* c) const;
   // Tests the collider in `slot` exactly if its bound may be reached before `best`.
   void TestForRay(uint32_t slot, Vec3 origin, Vec3 dir, int32_t layerMask, QueryTriggers triggers, RayBest& best,
                   float& limit) const;

@@ -13,8 +13,7 @@ bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
   const double r = bound.radius;
   if (!std::isfinite(c[0]) || !std::isfinite(c[1]) || !std::isfinite(c[2]) || !std::isfinite(r) || r < 0)
     return false;
-  // Wider than the rays' own widening of the bound, and by more far from the origin.
-  const double widened = r * 1.002 + 2e-3 + (std::abs(c[0]) + std::abs(c[1]) + std::abs(c[2])) * 1e-5;
+  const double widened = Widened(c, r);
   int64_t count = 1;
   for (int a = 0; a < 3; ++a) {
     const double from = (c[a] - widened) * (1.0 / kCellSize), to = (c[a] + widened) * (1.0 / kCellSize);
@@ -25,6 +24,21 @@ bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
     count *= cells->hi[a] - cells->lo[a] + 1;
   }
   return count <= kMostCells;
+}
+
+bool RayGrid::ReachesSameCells(const SphereShape& bound, const Cells& cells) {
+  const double c[3] = {bound.center.x, bound.center.y, bound.center.z};
+  const double r = bound.radius;
+  // Not finite or negative: the comparisons below or this one fail.
+  if (!(r >= 0)) return false;
+  const double widened = Widened(c, r);
+  for (int a = 0; a < 3; ++a) {
+    // floor(x) is the whole number n exactly when n <= x < n + 1.
+    const double from = (c[a] - widened) * (1.0 / kCellSize), to = (c[a] + widened) * (1.0 / kCellSize);
+    const double lo = cells.lo[a], hi = cells.hi[a];
+    if (!(from >= lo && from < lo + 1 && to >= hi && to < hi + 1)) return false;
+  }
+  return true;
 }
 
 uint64_t RayGrid::Key(int32_t x, int32_t y, int32_t z) {
@@ -74,9 +88,10 @@ void RayGrid::Place(uint32_t id, const SphereShape& bound) {
     places_.resize(id + 1);
     seen_.resize(id + 1, 0u);
   }
+  Placement& place = places_[id];
+  if (place.where == Where::kInCells && ReachesSameCells(bound, place.cells)) return;
   Cells cells;
   const bool fits = CellsOf(bound, &cells);
-  Placement& place = places_[id];
   if (!fits && place.where == Where::kOpen) return;
   if (fits && place.where == Where::kInCells) {
     bool same = true;

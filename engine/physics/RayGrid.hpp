@@ -53,6 +53,14 @@ class RayGrid {
   static constexpr uint32_t kEmpty = 0xffffffffu;
 
   static bool CellsOf(const SphereShape& bound, Cells* cells);
+  // Whether CellsOf would give the bound exactly `cells`, by the same numbers compared
+  // with the cells' edges instead of floored (most moves stay in their cells).
+  static bool ReachesSameCells(const SphereShape& bound, const Cells& cells);
+  // How far a bound reaches past its radius when placed.
+  static double Widened(const double c[3], double r) {
+    // Wider than the rays' own widening of the bound, and by more far from the origin.
+    return r * 1.002 + 2e-3 + (std::abs(c[0]) + std::abs(c[1]) + std::abs(c[2])) * 1e-5;
+  }
   // floor for |x| well below 2^63 (a call to the library's floor costs more here).
   static double Floor(double x) {
     const auto t = static_cast<double>(static_cast<int64_t>(x));

@@ -2,13 +2,22 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 namespace engine {
 
 namespace {
-bool PositiveFinite(float v) { return v > 0 && std::isfinite(v); }
+// Read from the bits, as these run on every placed shape: an exponent of all ones is
+// infinite or NaN, and the sign bit set with nothing else is -0.
+constexpr uint32_t kExponent = 0x7f800000u;
+constexpr uint32_t kSign = 0x80000000u;
+bool PositiveFinite(float v) {
+  const uint32_t bits = FloatBits(v);
+  return bits != 0 && bits < kExponent;
+}
+bool Finite(float v) { return (FloatBits(v) & ~kSign) < kExponent; }
 // Finite and not negative zero.
-bool PlainFinite(float v) { return std::isfinite(v) && !(v == 0 && std::signbit(v)); }
+bool PlainFinite(float v) { return Finite(v) && FloatBits(v) != kSign; }
 }  // namespace
 
 Vec3 PlacedCenter(const Transform& t, Vec3 center) {
@@ -16,15 +25,13 @@ Vec3 PlacedCenter(const Transform& t, Vec3 center) {
   // stays +0, a finite rotation turns +0 into +0 (each step adds to the +0 it starts
   // from), and +0 + p is p for any p but -0. The walk up the parents then repeats the
   // one that computed the world position.
-  const bool zero = center.x == 0 && center.y == 0 && center.z == 0 && !std::signbit(center.x) &&
-                    !std::signbit(center.y) && !std::signbit(center.z);
+  const bool zero = (FloatBits(center.x) | FloatBits(center.y) | FloatBits(center.z)) == 0;
   if (zero) {
     const Vec3 s = t.localScale();
     const Quat q = t.localRotation();
     const Vec3 p = t.localPosition();
-    if (PositiveFinite(s.x) && PositiveFinite(s.y) && PositiveFinite(s.z) && std::isfinite(q.x) &&
-        std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w) && PlainFinite(p.x) && PlainFinite(p.y) &&
-        PlainFinite(p.z))
+    if (PositiveFinite(s.x) && PositiveFinite(s.y) && PositiveFinite(s.z) && Finite(q.x) && Finite(q.y) &&
+        Finite(q.z) && Finite(q.w) && PlainFinite(p.x) && PlainFinite(p.y) && PlainFinite(p.z))
       return t.position();
   }
   return t.TransformPoint(center);

@@ -425,12 +425,13 @@ TEST(RaycastAgainstBruteForce, SameNearestHitOnRandomScenes) {
 }
 
 // The ray grid and the moved-transform reports behind it, against every collider that
-// takes part tested exactly: objects moved through their parents, turned, rescaled,
-// reparented, switched off and on (the collider or a parent object), their shapes
-// edited, destroyed at once or at the end of a frame, new ones made; tiny shapes, shapes
-// spanning many cells, far ones; rays from inside and far outside the scene, along the
-// axes, finite and infinite, with layer masks and triggers. Frames run now and then, so
-// the physics step closes the gaps in its list between rays.
+// takes part tested exactly: objects moved through their parents (far, and by small
+// steps that mostly stay in their cells), turned, rescaled, reparented, switched off
+// and on (the collider or a parent object), their shapes edited, destroyed at once or
+// at the end of a frame, new ones made; tiny shapes, shapes spanning many cells, far
+// ones; rays from inside and far outside the scene, along the axes, finite and
+// infinite, with layer masks and triggers. Frames run now and then, so the physics
+// step closes the gaps in its list between rays.
 TEST(RaycastAgainstBruteForce, SameNearestHitWhileObjectsMoveComeAndGo) {
   testing_support::TestWorld tw;
   std::mt19937 random(23);
@@ -496,6 +497,8 @@ TEST(RaycastAgainstBruteForce, SameNearestHitWhileObjectsMoveComeAndGo) {
           break;
         case 8: tw.Step(); break;
         case 9: changed->SetLayer(static_cast<int32_t>(random() % 3)); break;
+        // Small steps, as walkers make: most stay in their cells, some cross an edge.
+        case 10: t->SetLocalPosition(t->localPosition() + randomVec(0.05f)); break;
         default: break;  // most rays see no change
       }
     }
