@@ -211,7 +211,9 @@ void PhysicsSystem::PlaceForRays(uint32_t slot, Collider* c) const {
     body.placed = false;
     return;
   }
-  const SphereShape& bound = c->placedShape().bound;
+  const Collider::PlacedShape& placed = c->placedShape();
+  const SphereShape& bound = placed.bound;
+  body.boundIsShape = std::holds_alternative<SphereShape>(placed.shape);
   // Turning in place leaves a sphere's bound as it was: nothing to move.
   if (body.placed && SameBits(bound, body.bound)) return;
   body.bound = bound;
@@ -264,6 +266,9 @@ void PhysicsSystem::TestForRay(uint32_t slot, Vec3 origin, Vec3 dir, int32_t lay
   const RayBody& body = colliders_.extras()[slot];
   float reach;
   if (!body.placed || !RayMayReach(body.bound, origin, dir, limit, &reach)) return;
+  // A ray from inside a shape never hits it; for a sphere that is told from the bound
+  // (kept as the shape was when placed, which it still is at a query).
+  if (body.boundIsShape && SphereContains(body.bound, origin)) return;
   // Whether the collider is wanted at all is asked only of those the ray may reach.
   Collider* c = Participant<Collider>(colliders_.entries()[slot].Handle());
   if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))

@@ -76,6 +76,8 @@ class PhysicsSystem : public WorldSystem {
   // in the grid (false `placed`: not in the grid, as it took no part when last looked at).
   struct RayBody {
     bool placed = false;
+    // The shape is a sphere, so the bound is the shape itself.
+    bool boundIsShape = false;
     SphereShape bound;
   };
   // The best hit of a query so far.

@@ -94,9 +94,17 @@ void RayGrid::Place(uint32_t id, const SphereShape& bound) {
   const bool fits = CellsOf(bound, &cells);
   if (!fits && place.where == Where::kOpen) return;
   if (fits && place.where == Where::kInCells) {
-    bool same = true;
-    for (int a = 0; a < 3; ++a) same = same && cells.lo[a] == place.cells.lo[a] && cells.hi[a] == place.cells.hi[a];
-    if (same) return;
+    // Moved to other cells: it leaves only the cells it no longer reaches and joins
+    // only those it newly reaches (the order within a cell's list does not matter).
+    const Cells old = place.cells;
+    for (int32_t x = old.lo[0]; x <= old.hi[0]; ++x)
+      for (int32_t y = old.lo[1]; y <= old.hi[1]; ++y)
+        for (int32_t z = old.lo[2]; z <= old.hi[2]; ++z)
+          if (!Covers(cells, x, y, z))
+            if (std::vector<uint32_t>* ids = CellAt(x, y, z, false)) Drop(*ids, id);
+    place.cells = cells;
+    AddToCells(id, cells, &old);
+    return;
   }
   Unplace(id);
   if (!fits) {
@@ -106,9 +114,14 @@ void RayGrid::Place(uint32_t id, const SphereShape& bound) {
   }
   place.cells = cells;
   place.where = Where::kInCells;
+  AddToCells(id, cells, nullptr);
+}
+
+void RayGrid::AddToCells(uint32_t id, const Cells& cells, const Cells* already) {
   for (int32_t x = cells.lo[0]; x <= cells.hi[0]; ++x)
     for (int32_t y = cells.lo[1]; y <= cells.hi[1]; ++y)
-      for (int32_t z = cells.lo[2]; z <= cells.hi[2]; ++z) CellAt(x, y, z, true)->push_back(id);
+      for (int32_t z = cells.lo[2]; z <= cells.hi[2]; ++z)
+        if (!already || !Covers(*already, x, y, z)) CellAt(x, y, z, true)->push_back(id);
   for (int a = 0; a < 3; ++a) {
     boxLo_[a] = anyCells_ ? std::min(boxLo_[a], cells.lo[a]) : cells.lo[a];
     boxHi_[a] = anyCells_ ? std::max(boxHi_[a], cells.hi[a]) : cells.hi[a];
@@ -120,21 +133,22 @@ void RayGrid::Remove(uint32_t id) {
   if (id < places_.size()) Unplace(id);
 }
 
+void RayGrid::Drop(std::vector<uint32_t>& ids, uint32_t id) {
+  auto it = std::find(ids.begin(), ids.end(), id);
+  if (it == ids.end()) return;
+  *it = ids.back();
+  ids.pop_back();
+}
+
 void RayGrid::Unplace(uint32_t id) {
   Placement& place = places_[id];
-  auto drop = [id](std::vector<uint32_t>& ids) {
-    auto it = std::find(ids.begin(), ids.end(), id);
-    if (it == ids.end()) return;
-    *it = ids.back();
-    ids.pop_back();
-  };
-  if (place.where == Where::kOpen) drop(open_);
+  if (place.where == Where::kOpen) Drop(open_, id);
   if (place.where == Where::kInCells) {
     const Cells& cells = place.cells;
     for (int32_t x = cells.lo[0]; x <= cells.hi[0]; ++x)
       for (int32_t y = cells.lo[1]; y <= cells.hi[1]; ++y)
         for (int32_t z = cells.lo[2]; z <= cells.hi[2]; ++z)
-          if (std::vector<uint32_t>* ids = CellAt(x, y, z, false)) drop(*ids);
+          if (std::vector<uint32_t>* ids = CellAt(x, y, z, false)) Drop(*ids, id);
   }
   place.where = Where::kNowhere;
 }

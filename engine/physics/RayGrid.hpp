@@ -71,6 +71,14 @@ class RayGrid {
   std::vector<uint32_t>* CellAt(int32_t x, int32_t y, int32_t z, bool create);
   const std::vector<uint32_t>* CellAt(int32_t x, int32_t y, int32_t z) const;
   void Grow();
+  static bool Covers(const Cells& cells, int32_t x, int32_t y, int32_t z) {
+    return x >= cells.lo[0] && x <= cells.hi[0] && y >= cells.lo[1] && y <= cells.hi[1] && z >= cells.lo[2] &&
+           z <= cells.hi[2];
+  }
+  // Lists `id` in each of `cells` but those `already` holds (none when null), and
+  // widens the box of used cells.
+  void AddToCells(uint32_t id, const Cells& cells, const Cells* already);
+  static void Drop(std::vector<uint32_t>& ids, uint32_t id);
   void Unplace(uint32_t id);
   bool FirstVisit(uint32_t id) const;
 

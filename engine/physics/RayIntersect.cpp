@@ -107,7 +107,7 @@ bool Cast(const CapsuleShape& c, Vec3 origin, Vec3 dir, float maxDistance, RaySh
   return true;
 }
 
-bool Inside(const SphereShape& s, Vec3 p) { return (p - s.center).SqrMagnitude() <= s.radius * s.radius; }
+bool Inside(const SphereShape& s, Vec3 p) { return SphereContains(s, p); }
 bool Inside(const BoxShape& box, Vec3 p) { return SqrDistancePointAabb(ToBoxLocal(box, p), box.halfExtents) <= 0; }
 bool Inside(const CapsuleShape& c, Vec3 p) { return SqrDistancePointSegment(p, c.a, c.b) <= c.radius * c.radius; }
 
