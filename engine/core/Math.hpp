@@ -214,6 +214,9 @@ struct Mat4 {
 };
 
 // Vectors and rotations bit for bit, as SameBits(float, float).
+inline bool SameBits(const Vec2& a, const Vec2& b) {
+  return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y))) == 0;
+}
 inline bool SameBits(const Vec3& a, const Vec3& b) {
   return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) | (FloatBits(a.z) ^ FloatBits(b.z))) == 0;
 }

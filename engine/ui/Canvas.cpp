@@ -47,11 +47,12 @@ void Canvas::DriveRect() {
   if (!rt) return;
   float scale = scaleFactor();
   Vec2 screen{static_cast<float>(std::max(1, Screen::width())), static_cast<float>(std::max(1, Screen::height()))};
-  rt->anchorMin_ = rt->anchorMax_ = {0, 0};
-  rt->pivot_ = {0.5f, 0.5f};
-  rt->sizeDelta_ = screen / scale;
-  rt->anchoredPosition_ = screen * 0.5f;
-  rt->writtenReference_ = {};
+  rt->Keep(rt->anchorMin_, Vec2{0, 0});
+  rt->Keep(rt->anchorMax_, Vec2{0, 0});
+  rt->Keep(rt->pivot_, Vec2{0.5f, 0.5f});
+  rt->Keep(rt->sizeDelta_, screen / scale);
+  rt->Keep(rt->anchoredPosition_, screen * 0.5f);
+  rt->Keep(rt->writtenReference_, Vec2{});
   if (rt->localPosition().x != rt->anchoredPosition_.x || rt->localPosition().y != rt->anchoredPosition_.y ||
       !rt->placed_)
     rt->WritePosition(rt->anchoredPosition_);

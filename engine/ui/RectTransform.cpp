@@ -44,6 +44,7 @@ RectTransform* RectTransform::Ensure(SceneObject& object) {
   rt->writtenPosition_ = here;
   rt->writtenReference_ = reference;
   rt->placed_ = true;
+  ++rt->fieldsVersion_;
   return rt;
 }
 
@@ -87,8 +88,8 @@ void RectTransform::AdoptExternalPosition() const {
   if (!placed_) return;
   Vec2 now = XY(localPosition());
   if (now == writtenPosition_) return;
-  anchoredPosition_ = now - writtenReference_;
-  writtenPosition_ = now;
+  Keep(anchoredPosition_, now - writtenReference_);
+  Keep(writtenPosition_, now);
 }
 
 void RectTransform::WritePosition(Vec2 xy) const {
@@ -97,6 +98,7 @@ void RectTransform::WritePosition(Vec2 xy) const {
   self->SetLocalPosition({xy.x, xy.y, localPosition().z});
   writtenPosition_ = xy;
   placed_ = true;
+  ++fieldsVersion_;
 }
 
 void RectTransform::SyncPosition() const {
@@ -118,14 +120,23 @@ void RectTransform::SyncPositionIn(const Rect* parentRect) const {
   PlaceIn(parentRect);
 }
 
-Rect RectTransform::SyncAndRectIn(const Rect* parentRect) const {
+const Rect& RectTransform::SyncAndPlaceIn(const Rect* parentRect, bool evenIfPlaced) const {
+  Placement& p = placement_;
   if (Canvas* canvas = DrivingCanvas()) {
     // Driving again would write the same values: the screen has not changed in between.
     canvas->DriveRect();
-    return UndrivenRectIn(nullptr);
+    p.valid = false;
+    p.rect = UndrivenRectIn(nullptr);
+    return p.rect;
   }
+  if (!evenIfPlaced && PlacedOn(parentRect)) return p.rect;
   PlaceIn(parentRect);
-  return UndrivenRectIn(parentRect);
+  p.valid = true;
+  p.hadParentRect = parentRect != nullptr;
+  p.parentRect = parentRect ? *parentRect : Rect{};
+  p.fieldsVersion = fieldsVersion_;
+  p.rect = UndrivenRectIn(parentRect);
+  return p.rect;
 }
 
 void RectTransform::PlaceIn(const Rect* parentRect) const {
@@ -133,7 +144,7 @@ void RectTransform::PlaceIn(const Rect* parentRect) const {
   Vec2 reference = parentRect ? ReferencePointIn(*parentRect) : Vec2{};
   Vec2 target = reference + anchoredPosition_;
   if (!placed_ || XY(localPosition()) != target) WritePosition(target);
-  writtenReference_ = reference;
+  Keep(writtenReference_, reference);
 }
 
 Vec2 RectTransform::anchoredPosition() const {
@@ -143,31 +154,31 @@ Vec2 RectTransform::anchoredPosition() const {
 
 void RectTransform::SetAnchoredPosition(Vec2 v) {
   AdoptExternalPosition();
-  anchoredPosition_ = v;
+  Keep(anchoredPosition_, v);
   SyncPosition();
 }
 
 void RectTransform::SetAnchorMin(Vec2 v) {
   AdoptExternalPosition();
-  anchorMin_ = v;
+  Keep(anchorMin_, v);
   SyncPosition();
 }
 
 void RectTransform::SetAnchorMax(Vec2 v) {
   AdoptExternalPosition();
-  anchorMax_ = v;
+  Keep(anchorMax_, v);
   SyncPosition();
 }
 
 void RectTransform::SetPivot(Vec2 v) {
   AdoptExternalPosition();
-  pivot_ = v;
+  Keep(pivot_, v);
   SyncPosition();
 }
 
 void RectTransform::SetSizeDelta(Vec2 v) {
   AdoptExternalPosition();
-  sizeDelta_ = v;
+  Keep(sizeDelta_, v);
   SyncPosition();
 }
 
@@ -177,15 +188,15 @@ Vec2 RectTransform::offsetMax() const { return anchoredPosition() + Mul(sizeDelt
 
 void RectTransform::SetOffsetMin(Vec2 v) {
   Vec2 max = offsetMax();
-  sizeDelta_ = max - v;
-  anchoredPosition_ = v + Mul(sizeDelta_, pivot_);
+  Keep(sizeDelta_, max - v);
+  Keep(anchoredPosition_, v + Mul(sizeDelta_, pivot_));
   SyncPosition();
 }
 
 void RectTransform::SetOffsetMax(Vec2 v) {
   Vec2 min = offsetMin();
-  sizeDelta_ = v - min;
-  anchoredPosition_ = min + Mul(sizeDelta_, pivot_);
+  Keep(sizeDelta_, v - min);
+  Keep(anchoredPosition_, min + Mul(sizeDelta_, pivot_));
   SyncPosition();
 }
 
@@ -297,6 +308,8 @@ void RectTransform::Reflect(ReflectVisitor& v) {
   // Dumps and clones read the anchored position; a move made by other code since
   // the last query must be in it.
   AdoptExternalPosition();
+  // A visitor may write the fields.
+  ++fieldsVersion_;
   Super::Reflect(v);
   v.Field("anchorMin", anchorMin_);
   v.Field("anchorMax", anchorMax_);

@@ -90,8 +90,17 @@ class RectTransform : public Transform {
   void SyncPositionIn(const Rect* parentRect) const;
   Rect RectIn(const Rect* parentRect) const;
   // Both at once, as the layout walk asks for them: the driving canvas is looked up
-  // and drives the rect once.
-  Rect SyncAndRectIn(const Rect* parentRect) const;
+  // and drives the rect once. A rect no canvas drives is placed only when something
+  // placing reads has changed since it was last placed here: its own fields or the
+  // parent rect handed in (both bit for bit), or its local position (moved by other
+  // code), since placing it again on the same inputs would change nothing; `evenIfPlaced` places
+  // it again all the same (the full walk the kept placements are checked against).
+  // The rect handed back stays as it is until the next call.
+  const Rect& SyncAndRectIn(const Rect* parentRect, bool evenIfPlaced = false) const {
+    // Most rects carry no canvas, so none drives them; a kept placement is then the answer.
+    if (!evenIfPlaced && !OwnCanvas() && PlacedOn(parentRect)) return placement_.rect;
+    return SyncAndPlaceIn(parentRect, evenIfPlaced);
+  }
 
  private:
   friend class Canvas;
@@ -114,6 +123,31 @@ class RectTransform : public Transform {
   Rect UndrivenRectIn(const Rect* parentRect) const;
   void AdoptExternalPosition() const;
   void WritePosition(Vec2 xy) const;
+  const Rect& SyncAndPlaceIn(const Rect* parentRect, bool evenIfPlaced) const;
+  // True when SyncAndRectIn placed this rect last on exactly these inputs and nothing
+  // has moved it since: placing it again would change nothing. Placing leaves the
+  // local position equal to what was written or taken over last; while it still is
+  // (the same test as AdoptExternalPosition's, so a NaN is never equal), no other
+  // code has moved it.
+  bool PlacedOn(const Rect* parentRect) const {
+    const Placement& p = placement_;
+    if (!p.valid || p.fieldsVersion != fieldsVersion_) return false;
+    const Vec3 here = localPosition();
+    if (!(here.x == writtenPosition_.x && here.y == writtenPosition_.y)) return false;
+    if (!parentRect) return !p.hadParentRect;
+    const Rect& a = p.parentRect;
+    const Rect& b = *parentRect;
+    return p.hadParentRect && ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) |
+                               (FloatBits(a.width) ^ FloatBits(b.width)) | (FloatBits(a.height) ^ FloatBits(b.height))) == 0;
+  }
+  // Every change of a field below goes through here, so fieldsVersion_ tells a
+  // rect whose fields are still the same, bit for bit, as when it was last placed.
+  template <class V>
+  void Keep(V& field, const V& value) const {
+    if (SameBits(field, value)) return;
+    field = value;
+    ++fieldsVersion_;
+  }
   Mat4 LocalMatrix() const;
   Mat4 LocalToTopMatrix() const;
   // Where the rect's corners land on screen, as fractions (u, v) of its width and height.
@@ -130,6 +164,16 @@ class RectTransform : public Transform {
   mutable bool placed_ = false;
   mutable Vec2 writtenPosition_{};
   mutable Vec2 writtenReference_{};
+  mutable uint64_t fieldsVersion_ = 0;
+  // What the last placement by SyncAndRectIn read and gave.
+  struct Placement {
+    bool valid = false;
+    bool hadParentRect = false;
+    uint64_t fieldsVersion = 0;
+    Rect parentRect{};
+    Rect rect{};
+  };
+  mutable Placement placement_;
   mutable Canvas* ownCanvas_ = nullptr;
   mutable const SceneObject* ownCanvasOf_ = nullptr;
   mutable uint32_t ownCanvasVersion_ = 0;

@@ -11,11 +11,11 @@ namespace engine {
 
 namespace {
 // Each rect's rect is computed once and handed to its children.
-void SyncTree(const SceneObject& node, const Rect* parentRect) {
+void SyncTree(const SceneObject& node, const Rect* parentRect, bool evenIfPlaced) {
   const RectTransform* rt = node.transform()->AsRect();
-  Rect own;
-  if (rt) own = rt->SyncAndRectIn(parentRect);
-  for (const auto& child : node.children()) SyncTree(*child, rt ? &own : nullptr);
+  // Kept by the rect until it is placed again, which the walk does not do twice.
+  const Rect* own = rt ? &rt->SyncAndRectIn(parentRect, evenIfPlaced) : nullptr;
+  for (const auto& child : node.children()) SyncTree(*child, own, evenIfPlaced);
 }
 }  // namespace
 
@@ -68,7 +68,11 @@ const std::vector<Canvas*>& UISystem::RootCanvasesFrontToBack() {
 
 void UISystem::SyncLayout() {
   // A root canvas drives its own rect, whatever is above it.
-  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr);
+  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr, false);
+}
+
+void UISystem::SyncLayoutFully() {
+  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr, true);
 }
 
 void UISystem::ProcessInput() {

@@ -26,8 +26,12 @@ class UISystem final : public WorldSystem {
 
   // Enabled root canvases, the one drawn on top first.
   const std::vector<Canvas*>& RootCanvasesFrontToBack();
-  // Every rect under an enabled root canvas gets its local position recomputed.
+  // Every rect under an enabled root canvas gets its local position brought up to
+  // date; a rect is placed again only when something it is placed from has changed.
   void SyncLayout();
+  // The same, placing every rect again whatever has changed: what SyncLayout must
+  // always agree with, bit for bit.
+  void SyncLayoutFully();
 
  private:
   void ProcessInput();
