@@ -322,10 +322,7 @@ void CopyValue(void* to, const void* from, const FieldType& type, const RemapTab
     case FieldKind::Enum: type.enumOps->set(to, type.enumOps->get(from)); return;
     case FieldKind::ObjectRef: {
       Object* target = type.refOps->get(from);
-      if (target) {
-        auto it = remap.find(RemapKey(target->Handle()));
-        if (it != remap.end()) target = it->second;
-      }
+      if (target) remap.Find(target->Handle(), &target);
       type.refOps->set(to, target);
       return;
     }

@@ -8,6 +8,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "engine/content/RemapTable.hpp"
 #include "engine/core/Reflect.hpp"
 
 namespace engine {
@@ -61,8 +62,6 @@ nlohmann::json WriteFields(const std::vector<FieldEntry>& entries, const WriteCo
 nlohmann::json WriteValue(const void* address, const FieldType& type, const WriteContext& ctx);
 
 // Copying: references to objects inside the copied tree are redirected through `remap`.
-using RemapTable = std::unordered_map<uint64_t, Object*>;
-inline uint64_t RemapKey(ObjectHandle h) { return (static_cast<uint64_t>(h.index) << 32) | h.generation; }
 void CopyValue(void* to, const void* from, const FieldType& type, const RemapTable& remap);
 void CopyFields(std::vector<FieldEntry>& to, const std::vector<FieldEntry>& from, const RemapTable& remap);
 

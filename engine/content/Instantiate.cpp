@@ -40,8 +40,8 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTa
     std::unique_ptr<Object> made = transformType.Create();
     clone->ReplaceTransform(std::unique_ptr<Transform>(static_cast<Transform*>(made.release())));
   }
-  remap[RemapKey(original.Handle())] = clone.get();
-  remap[RemapKey(original.transform()->Handle())] = clone->transform();
+  remap.Set(original.Handle(), clone.get());
+  remap.Set(original.transform()->Handle(), clone->transform());
   for (const auto& c : original.components()) {
     if (c->IsDestroyed()) continue;
     const TypeInfo& type = c->GetType();
@@ -54,7 +54,7 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTa
     made.release();
     clone->AttachComponent(std::unique_ptr<Component>(copy));
     if (const Behaviour* b = ComponentAs<Behaviour>(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
-    remap[RemapKey(c->Handle())] = copy;
+    remap.Set(c->Handle(), copy);
   }
   pairs.push_back({&original, clone.get()});
   for (const auto& child : original.children())
@@ -90,7 +90,7 @@ void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vecto
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
   // Room for a prefab of a few dozen objects up front, so the tables do not regrow step by step.
   RemapTable remap;
-  remap.reserve(128);
+  remap.Reserve(64);
   std::vector<ClonePair> pairs;
   pairs.reserve(32);
   std::unique_ptr<SceneObject> root = CloneStructure(original, remap, pairs);
