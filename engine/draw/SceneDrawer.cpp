@@ -102,7 +102,7 @@ void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSe
     case Camera::ClearFlags::Nothing: break;
   }
 
-  CollectMeshes(camera, ViewFrustum(view.projection * view.view), registry);
+  CollectMeshes(camera, view, registry);
   if (!draws_.empty()) device.DrawMeshes(view, light, draws_);
   effects_.clear();
   // Shadows first: they lie on the floor, under everything else that blends.
@@ -113,9 +113,41 @@ void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSe
   if (!effects_.empty()) device.DrawEffects(view, effects_);
 }
 
-void SceneDrawer::CollectMeshes(const Camera& camera, const ViewFrustum& frustum, RenderRegistry& registry) {
+SceneDrawer::ScreenScale SceneDrawer::ScreenScaleOf(const ViewSetup& view) {
+  const Mat4 vp = view.projection * view.view;
+  ScreenScale scale;
+  scale.clipW = {vp.m[0][3], vp.m[1][3], vp.m[2][3], vp.m[3][3]};
+  scale.clipWSlope = Vec3{scale.clipW.x, scale.clipW.y, scale.clipW.z}.Magnitude();
+  scale.pixelsPerUnit = std::max(std::abs(view.projection.m[0][0]) * static_cast<float>(view.viewport.width),
+                                 std::abs(view.projection.m[1][1]) * static_cast<float>(view.viewport.height)) * 0.5f;
+  return scale;
+}
+
+// The coarsest build whose facets stay within a fraction of a pixel of the curve at
+// the size the shape has on screen (measured at its nearest point); the authored one
+// when it is bigger than every coarser build is good for, or reaches the eye.
+const std::shared_ptr<const Mesh>* SceneDrawer::DetailFor(const std::shared_ptr<const Mesh>* mesh, const Mat4& model,
+                                                        const Bounds& worldBox, const ScreenScale& scale) {
+  const Mesh& fine = **mesh;
+  if (fine.coarser.empty()) return mesh;
+  const Vec3 c = worldBox.center;
+  const float w = scale.clipW.x * c.x + scale.clipW.y * c.y + scale.clipW.z * c.z + scale.clipW.w -
+                  worldBox.extents.Magnitude() * scale.clipWSlope;
+  if (!(w > 1e-4f)) return mesh;
+  float stretch = 0;
+  for (const auto& column : {model.m[0], model.m[1], model.m[2]})
+    stretch = std::max(stretch, Vec3{column[0], column[1], column[2]}.Magnitude());
+  const float pixelRadius = fine.curveRadius * stretch * scale.pixelsPerUnit / w;
+  for (const MeshDetail& detail : fine.coarser)
+    if (pixelRadius <= detail.maxPixelRadius) return &detail.mesh;
+  return mesh;
+}
+
+void SceneDrawer::CollectMeshes(const Camera& camera, const ViewSetup& view, RenderRegistry& registry) {
   draws_.clear();
   transparent_.clear();
+  const ViewFrustum frustum(view.projection * view.view);
+  const ScreenScale scale = ScreenScaleOf(view);
   const Vec3 eye = camera.transform()->position();
   for (Renderer* r : registry.renderers()) {
     if (!OnVisibleLayer(camera, *r)) continue;
@@ -125,7 +157,9 @@ void SceneDrawer::CollectMeshes(const Camera& camera, const ViewFrustum& frustum
     MeshDraw d;
     d.mesh = mesh;
     d.model = r->transform()->localToWorldMatrix();
-    if (!frustum.Overlaps((*mesh)->bounds.Transformed(d.model))) continue;
+    const Bounds worldBox = (*mesh)->bounds.Transformed(d.model);
+    if (!frustum.Overlaps(worldBox)) continue;
+    d.mesh = DetailFor(mesh, d.model, worldBox, scale);
     d.color = material ? material->color() : Color::White();
     d.lit = !material || material->shader() != "Unlit";
     d.pattern = PatternOf(material);

@@ -17,7 +17,6 @@ namespace engine {
 class Camera;
 class RenderDevice;
 class RenderRegistry;
-class ViewFrustum;
 
 class SceneDrawer {
  public:
@@ -34,7 +33,17 @@ class SceneDrawer {
   };
 
   void DrawCamera(RenderDevice& device, Camera& camera, const LightSetup& light, RenderRegistry& registry);
-  void CollectMeshes(const Camera& camera, const ViewFrustum& frustum, RenderRegistry& registry);
+  // What a view's pixels measure: clip w as a plane in world space (its slope the
+  // most w changes per world unit) and pixels per world unit at w = 1.
+  struct ScreenScale {
+    Vec4 clipW;
+    float clipWSlope = 0;
+    float pixelsPerUnit = 0;
+  };
+  static ScreenScale ScreenScaleOf(const ViewSetup& view);
+  static const std::shared_ptr<const Mesh>* DetailFor(const std::shared_ptr<const Mesh>* mesh, const Mat4& model,
+                                                      const Bounds& worldBox, const ScreenScale& scale);
+  void CollectMeshes(const Camera& camera, const ViewSetup& view, RenderRegistry& registry);
   void GroupOpaqueByMesh();
   void BuildShadows(const Camera& camera, RenderRegistry& registry);
   void BuildDots(const Camera& camera, RenderRegistry& registry);

@@ -5,6 +5,7 @@
 // in our left-handed space), the same side as the vertex normals.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Math.hpp"
@@ -25,12 +26,26 @@ struct Bounds {
   Bounds Transformed(const Mat4& localToWorld) const;
 };
 
+struct Mesh;
+
+// A coarser build of a round mesh, good enough while its curves span at most
+// `maxPixelRadius` pixels on screen: its facets then stay within a fixed fraction
+// of a pixel of the true curve, as the fine build's do on a big screen.
+struct MeshDetail {
+  float maxPixelRadius = 0;
+  std::shared_ptr<const Mesh> mesh;
+};
+
 struct Mesh {
   std::vector<Vec3> vertices;
   std::vector<Vec3> normals;
   std::vector<Vec2> uvs;
   std::vector<uint32_t> indices;
   Bounds bounds;
+  // Radius of the curve the facets follow (spheres, capsules), 0 for flat shapes; and
+  // the coarser builds of the same shape, smallest `maxPixelRadius` first.
+  float curveRadius = 0;
+  std::vector<MeshDetail> coarser;
 
   std::size_t vertexCount() const { return vertices.size(); }
   std::size_t triangleCount() const { return indices.size() / 3; }

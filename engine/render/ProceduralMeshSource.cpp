@@ -1,5 +1,6 @@
 #include "engine/render/ProceduralMeshSource.hpp"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <tuple>
@@ -32,6 +33,59 @@ Mesh Build(const ProceduralMeshParams& p) {
   return ProceduralMesh::Plane(p.size.x, p.size.z, p.subdivisions);
 }
 
+// How far, in pixels, a coarser build's edges may come inside the curve on screen.
+constexpr float kMaxFacetError = 0.5f;
+constexpr int32_t kFewestSegments = 3;
+constexpr int32_t kFewestRings = 2;
+
+// The deepest any edge's middle lies inside the smooth shape, as a fraction of its
+// radius: a sphere's surface, or a capsule's round a spine along Y (the outline on
+// screen is made of edges, so this is how far it can fall short of the curve).
+float DeepestEdge(const Mesh& mesh, float radius, float halfSpine) {
+  float deepest = 0;
+  for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3)
+    for (std::size_t e = 0; e < 3; ++e) {
+      const Vec3 mid = (mesh.vertices[mesh.indices[t + e]] + mesh.vertices[mesh.indices[t + (e + 1) % 3]]) * 0.5f;
+      const Vec3 spine{0, std::clamp(mid.y, -halfSpine, halfSpine), 0};
+      deepest = std::max(deepest, radius - (mid - spine).Magnitude());
+    }
+  return radius > 0 ? deepest / radius : 0;
+}
+
+// Coarser builds of spheres and capsules, drawn instead of the authored build where a
+// round shape is small on screen: for each smaller count of segments, the rings that
+// make the steps towards the poles about as long as those round the axis, used up
+// to the on-screen radius at which its edges stay within kMaxFacetError of the curve.
+void AddCoarserBuilds(const ProceduralMeshParams& p, Mesh& fine) {
+  if (p.shape != "Sphere" && p.shape != "Capsule") return;
+  const float radius = std::fabs(p.radius);
+  // A capsule too short for its caps is built as a sphere (see ProceduralMesh::Capsule).
+  const float halfSpine = p.shape == "Capsule" ? std::max(std::fabs(p.height) * 0.5f - radius, 0.0f) : 0.0f;
+  const bool capsule = halfSpine > 0;
+  if (!(radius > 0)) return;
+  fine.curveRadius = radius;
+  const int32_t segments = std::clamp(p.segments, kFewestSegments, 256), rings = std::clamp(p.rings, kFewestRings, 256);
+  for (int32_t s = kFewestSegments; s < segments; ++s) {
+    // A sphere's rings span half a turn; a capsule's cap rows, (rings + 1) / 2 of them, a quarter each.
+    const int32_t wanted = capsule ? 2 * ((s + 3) / 4) - 1 : (s + 1) / 2;
+    ProceduralMeshParams coarse = p;
+    coarse.segments = s;
+    coarse.rings = std::clamp(wanted, kFewestRings, rings);
+    Mesh mesh = Build(coarse);
+    const float depth = DeepestEdge(mesh, radius, halfSpine);
+    const float reach = depth > 0 ? kMaxFacetError / depth : 0;
+    if (!fine.coarser.empty() && reach <= fine.coarser.back().maxPixelRadius) continue;
+    mesh.curveRadius = radius;
+    fine.coarser.push_back({reach, std::make_shared<const Mesh>(std::move(mesh))});
+  }
+}
+
+Mesh BuildWithCoarser(const ProceduralMeshParams& p) {
+  Mesh mesh = Build(p);
+  AddCoarserBuilds(p, mesh);
+  return mesh;
+}
+
 bool HasNaN(const ProceduralMeshParams& p) {
   return std::isnan(p.size.x) || std::isnan(p.size.y) || std::isnan(p.size.z) || std::isnan(p.radius) ||
          std::isnan(p.height);
@@ -45,7 +99,7 @@ std::shared_ptr<const Mesh> Shared(const ProceduralMeshParams& p) {
   if (auto it = cache.find(key); it != cache.end())
     if (auto alive = it->second.lock()) return alive;
   std::erase_if(cache, [](const auto& entry) { return entry.second.expired(); });
-  auto mesh = std::make_shared<const Mesh>(Build(p));
+  auto mesh = std::make_shared<const Mesh>(BuildWithCoarser(p));
   cache[key] = mesh;
   return mesh;
 }

@@ -117,6 +117,38 @@ TEST_F(SceneDrawerTest, MeshesWhollyOutsideTheViewAreNotSubmitted) {
   for (std::size_t i = 0; i < std::size(cases); ++i) EXPECT_EQ(drawn[i], cases[i].drawn) << i;
 }
 
+TEST_F(SceneDrawerTest, RoundMeshesSmallOnScreenDrawACoarserBuild) {
+  MakeCamera({0, 0, -10});  // 60 degrees high, 540x960: about 830 pixels per unit at 1 unit
+  struct Case {
+    const char* shape;
+    Vec3 position;
+    float scale;
+    bool coarser;
+  };
+  const Case cases[] = {
+      {"Sphere", {0, 0, -7}, 1, false},    // a unit across at 3 units: a few hundred pixels
+      {"Sphere", {0, 0, 300}, 1, true},    // a pixel or two across
+      {"Sphere", {0, 0, 300}, 40, false},  // sixty pixels round: a 24-segment build's own size
+      {"Capsule", {0, 0, 300}, 1, true},
+      {"Box", {0, 0, 300}, 1, false},  // flat faces have no coarser build
+  };
+  std::vector<engine::MeshRenderer*> renderers;
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    renderers.push_back(MakeBox(cases[i].position, {static_cast<float>(i) / 10, 0, 0, 1}, cases[i].shape));
+    renderers.back()->transform()->SetLocalScale({cases[i].scale, cases[i].scale, cases[i].scale});
+  }
+  Attach();
+  tw.Step();
+  ASSERT_EQ(device.meshes.size(), 1u);
+  ASSERT_EQ(device.meshes[0].draws.size(), std::size(cases));
+  for (const auto& d : device.meshes[0].draws) {
+    const std::size_t i = static_cast<std::size_t>(std::lround(d.color.r * 10));
+    const engine::Mesh* authored = renderers.at(i)->mesh();
+    EXPECT_EQ(d.mesh->get() != authored, cases[i].coarser) << i;
+    EXPECT_LE(d.mesh->get()->triangleCount(), authored->triangleCount()) << i;
+  }
+}
+
 TEST_F(SceneDrawerTest, RenderersSharingAMaterialDrawTheirOwnColours) {
   MakeCamera();
   auto shared = std::make_shared<engine::Material>();

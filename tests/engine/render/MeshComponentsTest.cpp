@@ -1,6 +1,9 @@
 // Mesh filters and renderers authored in content, and line renderers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
+
 #include "RenderFixture.hpp"
 #include "engine/content/Instantiate.hpp"
 #include "engine/core/Log.hpp"
@@ -55,6 +58,64 @@ TEST_F(MeshComponentsTest, EqualShapesShareOneMeshAndEditsRebuild) {
   EXPECT_NE(a->mesh(), b->mesh());
   ExpectVec(a->mesh()->bounds.extents, {3, 3, 3});
   ExpectVec(b->mesh()->bounds.extents, {1, 0.5f, 2});
+}
+
+// Every edge of a coarser build stays within half a pixel of the true surface at the
+// largest on-screen radius that build is drawn at; builds get finer as that grows.
+TEST_F(MeshComponentsTest, RoundShapesCarryCoarserBuildsThatStayCloseToTheCurve) {
+  struct Case {
+    const char* shape;
+    float radius, height;
+    int32_t segments, rings;
+    bool round;
+  };
+  const Case cases[] = {
+      {"Sphere", 0.3f, 2, 12, 8, true},   {"Capsule", 0.35f, 1.2f, 12, 8, true}, {"Capsule", 0.11f, 0.7f, 6, 4, true},
+      {"Capsule", 0.5f, 0.8f, 8, 6, true},  // too short for its caps: a sphere
+      {"Cylinder", 0.3f, 1, 12, 8, false}, {"Box", 0.5f, 1, 12, 8, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.shape) + " r " + std::to_string(c.radius) + " h " + std::to_string(c.height));
+    auto* filter = SceneObject::Create("Round")->AddComponent<engine::MeshFilter>();
+    engine::ProceduralMeshParams& p = filter->meshParams();
+    p.shape = c.shape;
+    p.radius = c.radius;
+    p.height = c.height;
+    p.segments = c.segments;
+    p.rings = c.rings;
+    const engine::Mesh* fine = filter->mesh();
+    ASSERT_NE(fine, nullptr);
+    if (!c.round) {
+      EXPECT_TRUE(fine->coarser.empty());
+      continue;
+    }
+    ASSERT_FALSE(fine->coarser.empty());
+    EXPECT_EQ(fine->curveRadius, c.radius);
+    // The skeleton the surface lies at `radius` from: a segment along Y (a point for a sphere).
+    const float halfSpine = std::string(c.shape) == "Capsule" ? std::max(c.height * 0.5f - c.radius, 0.0f) : 0.0f;
+    const auto distanceToSurface = [&](Vec3 q) {
+      const float y = std::clamp(q.y, -halfSpine, halfSpine);
+      return c.radius - (q - Vec3{0, y, 0}).Magnitude();
+    };
+    float lastReach = 0;
+    std::size_t lastTriangles = 0;
+    for (const engine::MeshDetail& detail : fine->coarser) {
+      const engine::Mesh& m = *detail.mesh;
+      EXPECT_GT(detail.maxPixelRadius, lastReach);
+      EXPECT_GT(m.triangleCount(), lastTriangles);
+      EXPECT_LT(m.triangleCount(), fine->triangleCount());
+      for (const Vec3& v : m.vertices) EXPECT_NEAR(distanceToSurface(v), 0.0f, 1e-5f) << "every vertex on the curve";
+      float worst = 0;
+      for (std::size_t t = 0; t + 2 < m.indices.size(); t += 3)
+        for (int e = 0; e < 3; ++e) {
+          const Vec3 a = m.vertices[m.indices[t + e]], b = m.vertices[m.indices[t + (e + 1) % 3]];
+          worst = std::max(worst, distanceToSurface((a + b) * 0.5f));
+        }
+      EXPECT_LE(worst / c.radius * detail.maxPixelRadius, 0.5f + 1e-3f) << m.triangleCount() << " triangles";
+      lastReach = detail.maxPixelRadius;
+      lastTriangles = m.triangleCount();
+    }
+  }
 }
 
 TEST_F(MeshComponentsTest, UnknownShapeIsLoggedOnceAndDrawsNothing) {
