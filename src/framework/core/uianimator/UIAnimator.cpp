@@ -16,6 +16,8 @@ constexpr int32_t kBaseLayer = 0;
 }  // namespace
 
 void UIAnimator::Reflect(engine::ReflectVisitor& v) {
+  // A visitor may write the states.
+  m_unlistedCount = 0;
   Super::Reflect(v);
   v.Field("m_animStates", m_animStates);
   v.Field("m_animator", m_animator);
@@ -115,8 +117,12 @@ void UIAnimator::CheckCompletion(const engine::AnimatorStateInfo& current) {
 
 void UIAnimator::CheckTakeover(const engine::AnimatorStateInfo& current) {
   if (current.shortNameHash == ActiveHash()) return;
+  if (KnownUnlisted(current.shortNameHash)) return;
   const int32_t index = FindStateByHash(current.shortNameHash);
-  if (index != kNone) MakeActive(index);
+  if (index != kNone)
+    MakeActive(index);
+  else
+    NoteUnlisted(current.shortNameHash);
 }
 
 bool UIAnimator::CurrentClipHasNoLength() const {
@@ -149,6 +155,22 @@ int32_t UIAnimator::FindStateByHash(int32_t hash) {
   return kNone;
 }
 
+bool UIAnimator::KnownUnlisted(int32_t hash) const {
+  for (std::size_t i = 0; i < m_unlistedCount; ++i)
+    if (m_unlistedHashes[i] == hash) return true;
+  return false;
+}
+
+void UIAnimator::NoteUnlisted(int32_t hash) {
+  if (m_unlistedCount < kUnlistedKept) {
+    m_unlistedHashes[m_unlistedCount++] = hash;
+    return;
+  }
+  // Full: the oldest makes room.
+  m_unlistedHashes[m_unlistedNext] = hash;
+  m_unlistedNext = (m_unlistedNext + 1) % kUnlistedKept;
+}
+
 int32_t UIAnimator::ActiveHash() {
   if (m_activeUIAnimState == kNone) return UIAnimState::kNoHash;
   return m_animStates[static_cast<std::size_t>(m_activeUIAnimState)].GetAnimNameHash();
@@ -159,6 +181,7 @@ void UIAnimator::AddState(const std::string& name) {
   UIAnimState state;
   state.animationName = name;
   m_animStates.push_back(std::move(state));
+  m_unlistedCount = 0;
 }
 
 bool UIAnimator::HasAnimationStateWithName(const std::string& stateName) const { return FindState(stateName) != kNone; }
@@ -168,6 +191,7 @@ void UIAnimator::ChangeAnimaState(int32_t index, const std::string& animationNam
   UIAnimState& state = m_animStates[static_cast<std::size_t>(index)];
   state.animationName = animationName;
   state.ResetHash();
+  m_unlistedCount = 0;
 }
 
 const std::string& UIAnimator::GetCurrentAnim() const {

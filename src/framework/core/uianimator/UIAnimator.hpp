@@ -13,6 +13,7 @@
 // Timing: PlayAnimation asks the engine for the state; the engine shows it at its
 // next animation step; the first Update after that makes it active; completion is
 // checked from the Update after that on.
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -46,7 +47,11 @@ class UIAnimator : public Utils::BaseBehaviour {
   bool HasAnimationStateWithName(const std::string& stateName) const;
   // Renames the state at `index`; its hash is computed again on next use.
   void ChangeAnimaState(int32_t index, const std::string& animationName);
-  std::vector<UIAnimState>& GetAnimationList() { return m_animStates; }
+  // For editing the states right away (the reference is not to be kept for later edits).
+  std::vector<UIAnimState>& GetAnimationList() {
+    m_unlistedCount = 0;
+    return m_animStates;
+  }
   // Name of the active state, "" when none is active.
   const std::string& GetCurrentAnim() const;
   engine::Animator* GetAnimator() const { return m_animator.get(); }
@@ -76,6 +81,8 @@ class UIAnimator : public Utils::BaseBehaviour {
 
   int32_t FindState(const std::string& name) const;
   int32_t FindStateByHash(int32_t hash);
+  bool KnownUnlisted(int32_t hash) const;
+  void NoteUnlisted(int32_t hash);
   int32_t ActiveHash();
   void MakeActive(int32_t index);
   void CheckCompletion(const engine::AnimatorStateInfo& current);
@@ -101,6 +108,14 @@ class UIAnimator : public Utils::BaseBehaviour {
   float m_currentClipTime = 0.0f;
   bool m_isOverrideFirstPosition = false;
   bool m_isRelativePosition = false;
+
+  // Engine states found to be none of m_animStates (the last few: a character going
+  // back and forth between its own states): while the engine is in one of them the
+  // takeover check need not search the list. Forgotten whenever the list may change.
+  static constexpr std::size_t kUnlistedKept = 4;
+  std::array<int32_t, kUnlistedKept> m_unlistedHashes{};
+  std::size_t m_unlistedCount = 0;
+  std::size_t m_unlistedNext = 0;
 
   // What the position mode wrote last and the animated position it was derived from:
   // when nothing (no clip track) has written the position since, the animated

@@ -158,6 +158,38 @@ TEST_F(UIAnimatorTest, TransitionIntoAnUnlistedStateFinishesWithoutTakeover) {
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("B"));
 }
 
+// The takeover check remembers a state it found unlisted; each way of listing it
+// again must be noticed at the next update.
+TEST_F(UIAnimatorTest, StateListedAfterBeingFoundUnlistedTakesOver) {
+  struct ListCase {
+    const char* label;
+    void (*list)(UIAnimator& ui);
+  };
+  const ListCase cases[] = {
+      {"added", [](UIAnimator& ui) { ui.AddState("B"); }},
+      {"renamed back", [](UIAnimator& ui) { ui.ChangeAnimaState(8, "B"); }},
+      {"edited in the list",
+       [](UIAnimator& ui) {
+         PLCore::UI::UIAnimState& state = ui.GetAnimationList()[8];
+         state.animationName = "B";
+         state.ResetHash();
+       }},
+  };
+  for (const ListCase& c : cases) {
+    SCOPED_TRACE(c.label);
+    UIAnimator* fresh = engine::Instantiate(engine::Resources::Load("Prefabs/Panel"))->GetComponent<UIAnimator>();
+    fresh->GetAnimationList().pop_back();  // "Ghost"
+    fresh->ChangeAnimaState(8, "Unlisted");
+    fresh->PlayAnimation("A");
+    world.Step(50);  // the engine has been in the unlisted "B" for a while
+    ASSERT_TRUE(fresh->GetAnimator()->GetCurrentAnimatorStateInfo(0).IsName("B"));
+    ASSERT_EQ(fresh->GetCurrentAnim(), "A");
+    c.list(*fresh);
+    world.Step();
+    EXPECT_EQ(fresh->GetCurrentAnim(), "B");
+  }
+}
+
 TEST_F(UIAnimatorTest, ClipEventCallsAnimationFinishedOnce) {
   ui->PlayAnimation("Evented", Note("evented"));
   world.Step(10);  // 0.15 s
