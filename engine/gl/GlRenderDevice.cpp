@@ -57,7 +57,8 @@ std::unique_ptr<GlRenderDevice> GlRenderDevice::Create(GlFlavor flavor, std::str
 }
 
 bool GlRenderDevice::Init(std::string* error) {
-  if (!BuildMeshProgram(flavor_, meshProgram_, error) || !BuildEffectProgram(flavor_, effectProgram_, error) ||
+  if (!BuildMeshProgram(flavor_, true, patternedMeshProgram_, error) || !BuildMeshProgram(flavor_, false, meshProgram_, error) ||
+      !BuildEffectProgram(flavor_, effectProgram_, error) ||
       !BuildUiProgram(flavor_, uiProgram_, error))
     return false;
 
@@ -92,7 +93,7 @@ GlRenderDevice::~GlRenderDevice() {
     if (b->vbo) glDeleteBuffers(1, &b->vbo);
     if (b->vao) glDeleteVertexArrays(1, &b->vao);
   }
-  for (uint32_t program : {meshProgram_.id, effectProgram_.id, uiProgram_.id})
+  for (uint32_t program : {patternedMeshProgram_.id, meshProgram_.id, effectProgram_.id, uiProgram_.id})
     if (program) glDeleteProgram(program);
 }
 
@@ -225,6 +226,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
   instanceData_.clear();
   instanceMeshes_.clear();
   instanceBlends_.clear();
+  instancePatterned_.clear();
   const Mesh* lastMesh = nullptr;
   const GpuMesh* lastGpu = nullptr;
   for (const MeshDraw& d : draws) {
@@ -245,6 +247,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
     instance.pattern = static_cast<float>(d.pattern);
     instanceMeshes_.push_back(lastGpu);
     instanceBlends_.push_back(d.transparent);
+    instancePatterned_.push_back(d.pattern != SurfacePattern::None);
   }
   if (instanceData_.empty()) return;
 
@@ -257,22 +260,25 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
   // Front faces wind clockwise on screen (see Mesh.hpp).
   glFrontFace(GL_CW);
   glCullFace(GL_BACK);
-  glUseProgram(meshProgram_.id);
   const Mat4 vp = ViewProjection(view);
-  glUniformMatrix4fv(meshProgram_.viewProjection, 1, GL_FALSE, &vp.m[0][0]);
-  const Vec3 toLight = -light.direction;
-  glUniform3f(meshProgram_.toLight, toLight.x, toLight.y, toLight.z);
-  glUniform3f(meshProgram_.lightColor, light.color.r, light.color.g, light.color.b);
-  glUniform3f(meshProgram_.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
-  glUniform3f(meshProgram_.groundAmbient, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
+  SetMeshUniforms(patternedMeshProgram_, vp, light);
+  SetMeshUniforms(meshProgram_, vp, light);
   Upload(instances_, instanceData_.data(), instanceData_.size() * sizeof(Instance));
 
   bool blending = false;
+  const MeshProgram* program = &meshProgram_;
   for (std::size_t first = 0; first < instanceData_.size();) {
     const GpuMesh* gpu = instanceMeshes_[first];
     const bool blends = instanceBlends_[first];
+    const bool patterned = instancePatterned_[first];
     std::size_t end = first + 1;
-    while (end < instanceData_.size() && instanceMeshes_[end] == gpu && instanceBlends_[end] == blends) ++end;
+    while (end < instanceData_.size() && instanceMeshes_[end] == gpu && instanceBlends_[end] == blends &&
+           instancePatterned_[end] == patterned)
+      ++end;
+    if (const MeshProgram* wanted = patterned ? &patternedMeshProgram_ : &meshProgram_; wanted != program) {
+      program = wanted;
+      glUseProgram(program->id);
+    }
     if (blends != blending) {
       blending = blends;
       if (blending) {
@@ -295,6 +301,16 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glDisable(GL_CULL_FACE);
+}
+
+void GlRenderDevice::SetMeshUniforms(const MeshProgram& program, const Mat4& viewProjection, const LightSetup& light) {
+  glUseProgram(program.id);
+  glUniformMatrix4fv(program.viewProjection, 1, GL_FALSE, &viewProjection.m[0][0]);
+  const Vec3 toLight = -light.direction;
+  glUniform3f(program.toLight, toLight.x, toLight.y, toLight.z);
+  glUniform3f(program.lightColor, light.color.r, light.color.g, light.color.b);
+  glUniform3f(program.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
+  glUniform3f(program.groundAmbient, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
 }
 
 // GLES 3.0 has no base instance for a draw, so the bound mesh's instance attributes

@@ -78,20 +78,23 @@ class GlRenderDevice final : public RenderDevice {
   void Upload(StreamBuffer& buffer, const void* data, std::size_t bytes);
   void PointInstancesAt(std::size_t firstInstance);
   void UseViewport(const PixelRect& area);
+  void SetMeshUniforms(const MeshProgram& program, const Mat4& viewProjection, const LightSetup& light);
   // The whole target to `color` (and its depth), without a scissor.
   void ClearWhole(const Color& color, bool depth);
   // The frame's black clear, unless a clear of the whole target has replaced it.
   void ClearBlackIfPending();
 
   GlFlavor flavor_;
-  MeshProgram meshProgram_;
+  // Meshes with a surface pattern, and plain ones.
+  MeshProgram patternedMeshProgram_, meshProgram_;
   EffectProgram effectProgram_;
   UiProgram uiProgram_;
   StreamBuffer effects_, ui_, instances_;
   std::vector<Instance> instanceData_;
-  // Per instance: the GPU mesh it shows and whether it blends.
+  // Per instance: the GPU mesh it shows, whether it blends and whether it has a pattern.
   std::vector<const GpuMesh*> instanceMeshes_;
   std::vector<bool> instanceBlends_;
+  std::vector<bool> instancePatterned_;
   std::unordered_map<const Mesh*, GpuMesh> meshes_;
   std::vector<GpuTexture> textures_;  // id - 1 indexes; freed slots have name 0
   uint32_t drawFramebuffer_ = 0, readFramebuffer_ = 0;

@@ -13,7 +13,10 @@ namespace {
 // ---- sources (GLSL 3.30 core and GLSL ES 3.00 alike) ------------------------------
 
 // One draw shows every instance of a mesh: each instance brings its model and
-// normal matrices, colour, lighting switch and pattern as vertex attributes.
+// normal matrices, colour, lighting switch and pattern as vertex attributes. Built
+// twice: with SURFACE_PATTERNS for the meshes that lay a pattern, and without for the
+// rest, which then carry no world position or pattern to their fragments (a software
+// driver sets up every value a fragment reads for each triangle it draws).
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 1) in vec3 a_normal;
@@ -24,17 +27,21 @@ layout(location = 10) in float a_lit;
 layout(location = 11) in float a_pattern;
 uniform mat4 u_viewProjection;
 out vec3 v_normal;
-out highp vec3 v_world;
 flat out vec4 v_color;
 flat out float v_lit;
+#ifdef SURFACE_PATTERNS
+out highp vec3 v_world;
 flat out float v_pattern;
+#endif
 void main() {
   v_normal = a_normalMatrix * a_normal;
   v_color = a_color;
   v_lit = a_lit;
-  v_pattern = a_pattern;
   vec4 world = a_model * vec4(a_position, 1.0);
+#ifdef SURFACE_PATTERNS
+  v_pattern = a_pattern;
   v_world = world.xyz;
+#endif
   gl_Position = u_viewProjection * world;
 }
 )";
@@ -44,15 +51,18 @@ void main() {
 // turned down. Patterns are laid in world space, one cell per world unit.
 const char* kMeshFragment = R"(
 in vec3 v_normal;
-in highp vec3 v_world;
 flat in vec4 v_color;
 flat in float v_lit;
+#ifdef SURFACE_PATTERNS
+in highp vec3 v_world;
 flat in float v_pattern;
+#endif
 uniform vec3 u_toLight;
 uniform vec3 u_lightColor;
 uniform vec3 u_ambient;
 uniform vec3 u_groundAmbient;
 layout(location = 0) out vec4 o_color;
+#ifdef SURFACE_PATTERNS
 vec3 Tiles(vec3 base) {
   highp vec2 cell = floor(v_world.xz);
   float checker = mod(cell.x + cell.y, 2.0);
@@ -68,14 +78,17 @@ vec3 Stripes(vec3 base) {
   float band = smoothstep(0.5 - w, 0.5 + w, u) * (1.0 - smoothstep(1.0 - w, 1.0, u)) + 1.0 - smoothstep(0.0, w, u);
   return mix(base, vec3(0.98, 0.82, 0.36), 0.55 * clamp(band, 0.0, 1.0));
 }
+#endif
 void main() {
   vec3 n = normalize(v_normal);
   float diffuse = max((dot(n, u_toLight) + 0.2) / 1.2, 0.0);
   vec3 ambient = mix(u_groundAmbient, u_ambient, 0.5 + 0.5 * n.y);
   vec3 light = mix(vec3(1.0), ambient + u_lightColor * diffuse, v_lit);
   vec3 base = v_color.rgb;
+#ifdef SURFACE_PATTERNS
   if (v_pattern > 1.5) base = Stripes(base);
   else if (v_pattern > 0.5) base = Tiles(base);
+#endif
   o_color = vec4(base * light, v_color.a);
 }
 )";
@@ -161,8 +174,9 @@ std::string InfoLog(GLuint object, bool program) {
   return log.data();
 }
 
-GLuint Compile(GLenum stage, GlFlavor flavor, const char* body, const char* name, std::string* error) {
-  const std::string source = Prefix(flavor, stage == GL_FRAGMENT_SHADER) + body;
+GLuint Compile(GLenum stage, GlFlavor flavor, const char* defines, const char* body, const char* name,
+               std::string* error) {
+  const std::string source = Prefix(flavor, stage == GL_FRAGMENT_SHADER) + defines + body;
   const char* text = source.c_str();
   GLuint shader = glCreateShader(stage);
   glShaderSource(shader, 1, &text, nullptr);
@@ -177,10 +191,11 @@ GLuint Compile(GLenum stage, GlFlavor flavor, const char* body, const char* name
   return shader;
 }
 
-GLuint Link(GlFlavor flavor, const char* vertex, const char* fragment, const char* name, std::string* error) {
-  GLuint vs = Compile(GL_VERTEX_SHADER, flavor, vertex, name, error);
+GLuint Link(GlFlavor flavor, const char* vertex, const char* fragment, const char* name, std::string* error,
+            const char* defines = "") {
+  GLuint vs = Compile(GL_VERTEX_SHADER, flavor, defines, vertex, name, error);
   if (!vs) return 0;
-  GLuint fs = Compile(GL_FRAGMENT_SHADER, flavor, fragment, name, error);
+  GLuint fs = Compile(GL_FRAGMENT_SHADER, flavor, defines, fragment, name, error);
   if (!fs) {
     glDeleteShader(vs);
     return 0;
@@ -203,8 +218,9 @@ GLuint Link(GlFlavor flavor, const char* vertex, const char* fragment, const cha
 
 }  // namespace
 
-bool BuildMeshProgram(GlFlavor flavor, MeshProgram& out, std::string* error) {
-  out.id = Link(flavor, kMeshVertex, kMeshFragment, "mesh", error);
+bool BuildMeshProgram(GlFlavor flavor, bool patterns, MeshProgram& out, std::string* error) {
+  out.id = patterns ? Link(flavor, kMeshVertex, kMeshFragment, "patterned mesh", error, "#define SURFACE_PATTERNS 1\n")
+                    : Link(flavor, kMeshVertex, kMeshFragment, "mesh", error);
   if (!out.id) return false;
   out.viewProjection = glGetUniformLocation(out.id, "u_viewProjection");
   out.toLight = glGetUniformLocation(out.id, "u_toLight");

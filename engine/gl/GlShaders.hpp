@@ -35,8 +35,9 @@ struct UiProgram {
   int32_t screenSize = -1, texture = -1, alphaTexture = -1;
 };
 
-// Compile and link; false with `error` set (the driver's log) on failure.
-bool BuildMeshProgram(GlFlavor flavor, MeshProgram& out, std::string* error);
+// Compile and link; false with `error` set (the driver's log) on failure. The mesh
+// program comes with surface patterns or without (plain meshes set up less per triangle).
+bool BuildMeshProgram(GlFlavor flavor, bool patterns, MeshProgram& out, std::string* error);
 bool BuildEffectProgram(GlFlavor flavor, EffectProgram& out, std::string* error);
 bool BuildUiProgram(GlFlavor flavor, UiProgram& out, std::string* error);
 
