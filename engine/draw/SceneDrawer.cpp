@@ -32,10 +32,25 @@ bool OnVisibleLayer(const Camera& camera, const Component& c) {
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
 const std::shared_ptr<const Mesh>* SharedMeshOf(Renderer& r) {
-  if (auto* skinned = dynamic_cast<SkinnedMeshRenderer*>(&r)) return &skinned->sharedMesh();
-  if (dynamic_cast<MeshRenderer*>(&r))
+  if (auto* skinned = ComponentAs<SkinnedMeshRenderer>(&r)) return &skinned->sharedMesh();
+  if (ComponentAs<MeshRenderer>(&r))
     if (auto* filter = r.GetComponent<MeshFilter>()) return &filter->sharedMesh();
   return nullptr;
+}
+
+// The renderer's world matrix, worked out again only after its transform or one above
+// it has changed: the kept one is the very matrix a fresh walk up the parents gives.
+const Mat4& ModelOf(Renderer& r) {
+  const Transform* t = r.transform();
+  // A fresh world pose makes changeCount() grow at the next change (see Transform.hpp).
+  t->position();
+  Renderer::KeptMatrix& kept = r.keptMatrix();
+  if (kept.transform != t || kept.change != t->changeCount()) {
+    kept.model = t->localToWorldMatrix();
+    kept.transform = t;
+    kept.change = t->changeCount();
+  }
+  return kept.model;
 }
 
 void PushQuad(std::vector<EffectVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb, float disc) {
@@ -156,7 +171,7 @@ void SceneDrawer::CollectMeshes(const Camera& camera, const ViewSetup& view, Ren
     const Material* material = r->activeMaterial();
     MeshDraw d;
     d.mesh = mesh;
-    d.model = r->transform()->localToWorldMatrix();
+    d.model = ModelOf(*r);
     const Bounds worldBox = (*mesh)->bounds.Transformed(d.model);
     if (!frustum.Overlaps(worldBox)) continue;
     d.mesh = DetailFor(mesh, d.model, worldBox, scale);

@@ -34,6 +34,15 @@ class Renderer : public Behaviour {
   // World-space box around the mesh; a zero box at the object's position without one.
   Bounds bounds();
 
+  // The world matrix the scene drawer last worked out for this renderer, with the
+  // transform and its change count at the time (see Transform::changeCount).
+  struct KeptMatrix {
+    const Transform* transform = nullptr;
+    uint64_t change = 0;
+    Mat4 model;
+  };
+  KeptMatrix& keptMatrix() { return keptMatrix_; }
+
   void OnEnable() override;
   void OnDisable() override;
   void Reflect(ReflectVisitor& v) override;
@@ -46,6 +55,7 @@ class Renderer : public Behaviour {
  private:
   AssetRef<Material> m_material;
   std::shared_ptr<Material> ownMaterial_;
+  KeptMatrix keptMatrix_;
 };
 
 }  // namespace engine
