@@ -16,7 +16,8 @@ bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
   const double widened = Widened(c, r);
   int64_t count = 1;
   for (int a = 0; a < 3; ++a) {
-    const double from = (c[a] - widened) * (1.0 / kCellSize), to = (c[a] + widened) * (1.0 / kCellSize);
+    const double from = (c[a] + kShift - widened) * (1.0 / kCellSize);
+    const double to = (c[a] + kShift + widened) * (1.0 / kCellSize);
     if (!(from >= -kCoordLimit && to < kCoordLimit)) return false;
     const double lo = Floor(from), hi = Floor(to);
     cells->lo[a] = static_cast<int32_t>(lo);
@@ -34,7 +35,8 @@ bool RayGrid::ReachesSameCells(const SphereShape& bound, const Cells& cells) {
   const double widened = Widened(c, r);
   for (int a = 0; a < 3; ++a) {
     // floor(x) is the whole number n exactly when n <= x < n + 1.
-    const double from = (c[a] - widened) * (1.0 / kCellSize), to = (c[a] + widened) * (1.0 / kCellSize);
+    const double from = (c[a] + kShift - widened) * (1.0 / kCellSize);
+    const double to = (c[a] + kShift + widened) * (1.0 / kCellSize);
     const double lo = cells.lo[a], hi = cells.hi[a];
     if (!(from >= lo && from < lo + 1 && to >= hi && to < hi + 1)) return false;
   }

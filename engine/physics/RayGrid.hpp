@@ -23,6 +23,10 @@ namespace engine {
 class RayGrid {
  public:
   static constexpr float kCellSize = 2.0f;
+  // The cells' edges sit at odd multiples of half a cell (cell n spans (2n - 1, 2n + 1)
+  // on each axis), so a small bound centred at 0 on an axis (all that stands on a
+  // floor at height 0) fills one row of cells there instead of two.
+  static constexpr double kShift = 0.5 * kCellSize;
 
   // Puts `id` where `bound` reaches (moving it if it was placed before).
   void Place(uint32_t id, const SphereShape& bound);
@@ -106,9 +110,9 @@ void RayGrid::Walk(Vec3 origin, Vec3 dir, const float& limit, Visit&& visit) con
     if (FirstVisit(open_[i])) visit(open_[i]);
   if (!anyCells_) return;
 
-  // The part of the ray inside the box of used cells.
+  // The part of the ray inside the box of used cells, in the cells' own (shifted) frame.
   const double size = kCellSize;
-  const double o[3] = {origin.x, origin.y, origin.z};
+  const double o[3] = {origin.x + kShift, origin.y + kShift, origin.z + kShift};
   const double d[3] = {dir.x, dir.y, dir.z};
   const double inverse[3] = {1.0 / d[0], 1.0 / d[1], 1.0 / d[2]};
   double t0 = 0, t1 = std::numeric_limits<double>::infinity();
