@@ -49,6 +49,7 @@ void Transform::Replaced() {
 }
 
 void Transform::Refresh() const {
+  TakeOwedPose();
   const Transform* p = parent();
   worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
   worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
@@ -74,30 +75,35 @@ void Transform::SetRotation(Quat world) {
 }
 
 Vec3 Transform::TransformPoint(Vec3 local) const {
+  TakeOwedPose();
   Vec3 here = localRotation_ * Vec3::Scale(localScale_, local) + localPosition_;
   const Transform* p = parent();
   return p ? p->TransformPoint(here) : here;
 }
 
 Vec3 Transform::InverseTransformPoint(Vec3 world) const {
+  TakeOwedPose();
   const Transform* p = parent();
   Vec3 inParent = p ? p->InverseTransformPoint(world) : world;
   return SafeDivide(localRotation_.Inverse() * (inParent - localPosition_), localScale_);
 }
 
 Vec3 Transform::TransformVector(Vec3 local) const {
+  TakeOwedPose();
   Vec3 here = localRotation_ * Vec3::Scale(localScale_, local);
   const Transform* p = parent();
   return p ? p->TransformVector(here) : here;
 }
 
 Vec3 Transform::InverseTransformVector(Vec3 world) const {
+  TakeOwedPose();
   const Transform* p = parent();
   Vec3 inParent = p ? p->InverseTransformVector(world) : world;
   return SafeDivide(localRotation_.Inverse() * inParent, localScale_);
 }
 
 Mat4 Transform::localToWorldMatrix() const {
+  TakeOwedPose();
   Mat4 local = Mat4::TRS(localPosition_, localRotation_, localScale_);
   const Transform* p = parent();
   return p ? p->localToWorldMatrix() * local : local;
@@ -116,7 +122,7 @@ void Transform::Translate(Vec3 delta, bool relativeToSelf) {
 void Transform::Rotate(Vec3 eulerDegrees, bool relativeToSelf) {
   Quat r = Quat::Euler(eulerDegrees);
   if (relativeToSelf)
-    Assign(localRotation_, (localRotation_ * r).Normalized());
+    Assign(localRotation_, (localRotation() * r).Normalized());
   else
     SetRotation((r * rotation()).Normalized());
 }
@@ -166,7 +172,8 @@ bool Transform::IsChildOf(const Transform* other) const {
 }
 
 void Transform::Reflect(ReflectVisitor& v) {
-  // Loading and cloning write the fields directly.
+  // Loading and cloning write the fields directly (saving and cloning read them).
+  TakeOwedPose();
   MarkStale();
   v.Field("position", localPosition_);
   v.Field("rotation", localRotation_);

@@ -8,6 +8,10 @@
 // transform and everything below it stale, and the next query computes them again
 // (by the same arithmetic, so a kept value is exactly what a fresh one would be).
 // changeCount() grows with every such marking, so others can keep what they derive.
+//
+// A local pose may be owed rather than written (see DeferredPose): the transform then
+// counts as changed, and every query or change of its pose, or of the pose of one
+// below it, has the pose written first, so nobody sees the difference.
 #include <bit>
 #include <cstdint>
 
@@ -19,16 +23,37 @@ namespace engine {
 class RectTransform;
 class TransformWatch;
 
+// Something that has worked out the local pose of some transforms and writes it only
+// when someone needs it: an animator between its step and the first look at what it
+// moves (most frames, in a headless run, nobody looks).
+class DeferredPose {
+ public:
+  // Writes the pose now, letting each transform it owes go first (PoseWritten).
+  virtual void WriteDeferredPose() = 0;
+
+ protected:
+  ~DeferredPose() = default;
+};
+
 class Transform : public Component {
   ENGINE_OBJECT(Transform, Component)
  public:
   Transform() = default;
   ~Transform() override;
 
-  Vec3 localPosition() const { return localPosition_; }
-  Quat localRotation() const { return localRotation_; }
-  Vec3 localScale() const { return localScale_; }
-  Vec3 localEulerAngles() const { return localRotation_.EulerAngles(); }
+  Vec3 localPosition() const {
+    TakeOwedPose();
+    return localPosition_;
+  }
+  Quat localRotation() const {
+    TakeOwedPose();
+    return localRotation_;
+  }
+  Vec3 localScale() const {
+    TakeOwedPose();
+    return localScale_;
+  }
+  Vec3 localEulerAngles() const { return localRotation().EulerAngles(); }
   void SetLocalPosition(Vec3 p) { Assign(localPosition_, p); }
   void SetLocalRotation(Quat r) { Assign(localRotation_, r); }
   void SetLocalScale(Vec3 s) { Assign(localScale_, s); }
@@ -105,10 +130,30 @@ class Transform : public Component {
   // Takes over the watch of the transform this one replaces on its object.
   void TakeWatchFrom(Transform& replaced);
 
+  // `source` owes this transform its local pose from now on: the transform and those
+  // below it go stale as a write would leave them (a write that changes nothing marks
+  // nothing, so this may mark more: stale only means "compute again", which gives the
+  // same values), and the next query or change of the pose has `source` write it. A
+  // pose still owed by another source is written first, so the later one wins as its
+  // write would have.
+  void OwePose(DeferredPose& source) {
+    if (poseOwed_ != &source) {
+      if (poseOwed_) poseOwed_->WriteDeferredPose();
+      poseOwed_ = &source;
+    }
+    if (!stale_) MarkStale();
+  }
+  // The source is writing its pose (or dropping it): no more is owed.
+  void PoseWritten(const DeferredPose& source) {
+    if (poseOwed_ == &source) poseOwed_ = nullptr;
+  }
+
  private:
   friend class TransformWatch;
   template <class V>
   void Assign(V& field, const V& value) {
+    // An owed pose comes first, as it would have been written before this.
+    TakeOwedPose();
     // Bit for bit: writing the same value (as drivers do every frame) changes nothing.
     if (SameBits(field, value)) return;
     field = value;
@@ -116,6 +161,12 @@ class Transform : public Component {
     if (!stale_) MarkStale();
   }
   void MarkStale(bool evenIfStale = false);
+  // Every read of the local fields goes through here first. An owed transform is
+  // always stale (OwePose marks it; Refresh takes the pose first), so the world pose
+  // queries need no test of their own.
+  void TakeOwedPose() const {
+    if (poseOwed_) poseOwed_->WriteDeferredPose();
+  }
   void Refresh() const;
   void SetPositionBelowParent(Vec3 world);
   // The parent's transform as the hierarchy has it now.
@@ -138,6 +189,7 @@ class Transform : public Component {
   uint32_t watchCount_ = 0;
   bool reported_ = false;
   ObjectHandle watchTag_{};
+  DeferredPose* poseOwed_ = nullptr;
 };
 
 }  // namespace engine
