@@ -20,6 +20,7 @@ AnimatedProperty TransformProperty(const char* name, int32_t width, bool rotatio
   p.read = [](const Component& c, float* v) { Read(static_cast<const Transform&>(c), v); };
   p.write = [](Component& c, const float* v) { Write(static_cast<Transform&>(c), v); };
   p.writeDirect = [](Component& c, const float* v) { Write(static_cast<Transform&>(c), v); };
+  p.transformPose = true;
   return p;
 }
 

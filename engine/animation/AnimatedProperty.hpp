@@ -40,6 +40,10 @@ struct AnimatedProperty {
   // depend on its input only; both together must do exactly what `write` does.
   void (*writeDirect)(Component& carrier, const float* in) = nullptr;
   void (*convert)(const float* in, float* out) = nullptr;
+  // The carrier is a Transform and writing only sets its local pose through its
+  // setters: an animator may then owe the write until someone looks (see
+  // DeferredPose in Transform.hpp).
+  bool transformPose = false;
 };
 
 class AnimatedProperties {

@@ -5,6 +5,7 @@
 #include <fmt/format.h>
 
 #include "engine/animation/AnimatedProperty.hpp"
+#include "engine/animation/Animator.hpp"
 #include "engine/animation/Float4.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
@@ -100,6 +101,8 @@ bool AnimationClip::Validate(const ClipContent& content, std::string* error) {
 }
 
 void AnimationClip::Compile() {
+  // Poses still owed were worked out from the tracks as they are.
+  Animator::WriteAllDeferredPoses();
   length_ = content_.length;
   loop_ = content_.loop;
   tracks_.clear();
@@ -163,6 +166,7 @@ bool AnimationClip::SetLength(float length) {
 }
 
 void AnimationClip::SetLoop(bool loop) {
+  Animator::WriteAllDeferredPoses();
   content_.loop = loop;
   loop_ = loop;
 }

@@ -17,9 +17,19 @@ namespace {
 constexpr int32_t kNoControllerLayer = -2;
 
 bool IsKeepTime(float normalizedTime) { return std::isinf(normalizedTime) && normalizedTime < 0; }
+
+// Whether ApplyClip uses a layer with these arguments.
+bool Applies(int32_t slot, float weight) { return !(slot < 0 || weight <= 0); }
+
+// The animators that owe a pose; each knows its place here. Never freed, so an
+// animator that outlives the statics (a world in a static) still finds it.
+std::vector<Animator*>& Owing() {
+  static auto* owing = new std::vector<Animator*>;
+  return *owing;
+}
 }  // namespace
 
-Animator::~Animator() = default;
+Animator::~Animator() { WriteDeferredPose(); }
 
 void Animator::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
@@ -39,6 +49,7 @@ void Animator::EnsureInitialized() {
   if (controller) controller->EnsureBuilt();
   if (!controller || !controller->IsBuilt()) {
     if (initializedFor_) {
+      WriteDeferredPose();
       initializedFor_.reset();
       layers_.clear();
       bindings_.Clear();
@@ -51,6 +62,7 @@ void Animator::EnsureInitialized() {
 }
 
 void Animator::Initialize() {
+  WriteDeferredPose();
   initializedFor_ = m_controller.shared();
   initializedVersion_ = m_controller->version();
   const auto& defs = m_controller->layers();
@@ -78,8 +90,12 @@ void Animator::ResetLayers() {
 
 void Animator::EnsureBound() {
   if (bound_ || !sceneObject()) return;
+  // The rest values are read from what the pose owed so far leaves.
+  WriteDeferredPose();
   bindings_.Bind(*sceneObject(), *m_controller);
   bound_ = true;
+  // Room for every clip up front: steps never allocate.
+  passedSlots_.reserve(bindings_.clipCount());
   const auto& defs = m_controller->layers();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     LayerPlayback& p = layers_[i];
@@ -101,6 +117,8 @@ void Animator::Awake() { EnsureInitialized(); }
 void Animator::OnEnable() {
   if (World* world = sceneObject()->world()) world->GetSystem<AnimationSystem>().Add(this);
 }
+
+void Animator::OnDestroy() { WriteDeferredPose(); }
 
 void Animator::OnDisable() {
   if (World* world = sceneObject()->world())
@@ -250,7 +268,7 @@ void Animator::Advance(float deltaTime) {
   stepping_ = true;
   const auto& defs = m_controller->layers();
   for (std::size_t i = 0; i < layers_.size(); ++i) StepLayer(layers_[i], defs[i], dt);
-  WritePose();
+  ShowPose();
   FireEvents();
   stepping_ = false;
 }
@@ -311,17 +329,59 @@ bool Animator::ExitTimeReached(const ControllerTransition& t, const ControllerSt
   return to >= threshold;
 }
 
-void Animator::WritePose() {
+void Animator::ShowPose() {
+  const bool defer = bindings_.deferrable();
+  if (owingIndex_ >= 0 && !defer) WriteDeferredPose();
+  const bool owing = owingIndex_ >= 0;
   const auto& defs = m_controller->layers();
-  bindings_.BeginPose();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     LayerPlayback& p = layers_[i];
-    if (p.state < 0) continue;
-    const ControllerState& s = defs[i].states[static_cast<std::size_t>(p.state)];
-    if (!s.motion) continue;
-    bindings_.ApplyClip(p.clipSlot, s.motion->LocalTime(p.time, p.loops), i == 0 ? 1.0f : p.weight);
+    const AnimationClip* clip = p.state >= 0 ? defs[i].states[static_cast<std::size_t>(p.state)].motion.get() : nullptr;
+    const int32_t slot = clip ? p.clipSlot : -1;
+    const float weight = i == 0 ? 1.0f : p.weight;
+    // The owed pose is replaced. A clip it applied and this one does not still
+    // counts: what it animated and the new pose leaves alone goes back to rest.
+    if (owing && Applies(p.poseSlot, p.poseWeight) && !(slot == p.poseSlot && Applies(slot, weight)) &&
+        std::find(passedSlots_.begin(), passedSlots_.end(), p.poseSlot) == passedSlots_.end())
+      passedSlots_.push_back(p.poseSlot);
+    p.poseSlot = slot;
+    p.poseClip = clip;
+    p.poseTime = p.time;
+    p.poseWeight = weight;
   }
+  if (!defer) return BuildPose();
+  // Still owing: every target is owed by this animator already (a look at one, or
+  // another animator's pose for one, would have had this pose written).
+  if (owing) return;
+  owingIndex_ = static_cast<int32_t>(Owing().size());
+  Owing().push_back(this);
+  bindings_.OwePose(*this);
+}
+
+void Animator::BuildPose() {
+  bindings_.BeginPose();
+  for (LayerPlayback& p : layers_)
+    if (p.poseSlot >= 0) bindings_.ApplyClip(p.poseSlot, p.poseClip->LocalTime(p.poseTime, p.loops), p.poseWeight);
+  for (int32_t slot : passedSlots_) bindings_.CountAsWritten(slot);
+  passedSlots_.clear();
   bindings_.WritePose();
+}
+
+void Animator::WriteDeferredPose() {
+  if (owingIndex_ < 0) return;
+  std::vector<Animator*>& owing = Owing();
+  Animator* last = owing.back();
+  owing[static_cast<std::size_t>(owingIndex_)] = last;
+  last->owingIndex_ = owingIndex_;
+  owing.pop_back();
+  owingIndex_ = -1;
+  bindings_.LetGo(*this);
+  BuildPose();
+}
+
+void Animator::WriteAllDeferredPoses() {
+  std::vector<Animator*>& owing = Owing();
+  while (!owing.empty()) owing.back()->WriteDeferredPose();
 }
 
 bool Animator::StepAborted() const {

@@ -23,6 +23,12 @@
 // non-looping states alike (the pose of a non-looping clip holds at its end). A state
 // of length 0, or without a clip, reports normalized time 1 from the moment it starts.
 //
+// An animator that moves nothing but transforms' local poses does not write them at
+// the step: it owes them (see DeferredPose in Transform.hpp) until someone looks at or
+// changes one of those transforms, its bindings or controller change, a clip or
+// controller is edited, or it is destroyed. What is written then is exactly what the
+// step would have written; steps that nobody looked at in between cost no pose.
+//
 // Deactivating the object resets every layer to its default state at the next step
 // (as a Play would), unless m_keepStateOnDisable is set; disabling only the component
 // pauses it where it is.
@@ -53,7 +59,7 @@ struct AnimatorStateInfo {
   }
 };
 
-class Animator : public Behaviour {
+class Animator : public Behaviour, public DeferredPose {
   ENGINE_OBJECT(Animator, Behaviour)
  public:
   // As the normalized time of Play: keep a state that is already current running
@@ -109,10 +115,19 @@ class Animator : public Behaviour {
   // properties' current values as their rest values.
   void Rebind();
 
+  // Whether the last step's pose is owed (not yet written).
+  bool owesPose() const { return owingIndex_ >= 0; }
+  // Writes the pose the last step owes, if any.
+  void WriteDeferredPose() override;
+  // Every animator that owes a pose writes it: clips and controllers call it before
+  // they change, as the owed poses were worked out from them as they are.
+  static void WriteAllDeferredPoses();
+
   void Reflect(ReflectVisitor& v) override;
   void Awake() override;
   void OnEnable() override;
   void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   struct EventWindow {
@@ -133,6 +148,12 @@ class Animator : public Behaviour {
     float pendingTime = 0;
     EventWindow windows[2];
     int32_t windowCount = 0;
+    // What the last step's pose takes from this layer: the clip slot (-1 for none),
+    // the clip, its state time and the layer's weight.
+    int32_t poseSlot = -1;
+    const AnimationClip* poseClip = nullptr;
+    double poseTime = 0;
+    float poseWeight = 0;
   };
 
   bool IsReady() const;
@@ -146,7 +167,8 @@ class Animator : public Behaviour {
   void EnterState(LayerPlayback& playback, const ControllerLayer& layer, int32_t state, double time);
   bool ExitTimeReached(const ControllerTransition& t, const ControllerState& state, double before,
                        double after) const;
-  void WritePose();
+  void ShowPose();
+  void BuildPose();
   void FireEvents();
   bool Deliver(const AnimationClip& clip, const AnimationClip::Event& event);
   bool StepAborted() const;
@@ -173,6 +195,10 @@ class Animator : public Behaviour {
 
   friend class AnimationSystem;
   int32_t systemIndex_ = -1;
+  // Place among the animators that owe a pose; -1 when none is owed.
+  int32_t owingIndex_ = -1;
+  // Clip slots that steps owing a pose applied, before a newer one applied others.
+  std::vector<int32_t> passedSlots_;
 };
 
 }  // namespace engine

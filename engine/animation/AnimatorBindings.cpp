@@ -30,6 +30,8 @@ void AnimatorBindings::Clear() {
   wasAnimated_.clear();
   conversions_.clear();
   clips_.clear();
+  poseTargets_.clear();
+  deferrable_ = false;
 }
 
 void AnimatorBindings::Bind(SceneObject& root, const AnimatorController& controller) {
@@ -45,6 +47,23 @@ void AnimatorBindings::Bind(SceneObject& root, const AnimatorController& control
   wasAnimated_.assign(count, 0);
   conversions_.assign(count, Conversion{});
   removalsSeen_ = ObjectRegistry::RemovalCount();
+  FindPoseTargets();
+}
+
+void AnimatorBindings::FindPoseTargets() {
+  deferrable_ = true;
+  for (std::size_t i = 0; i < carriers_.size() && deferrable_; ++i) {
+    const Carrier& c = carriers_[i];
+    if (!c.property) continue;
+    if (!c.property->transformPose) {
+      deferrable_ = false;
+      break;
+    }
+    bool known = false;
+    for (uint32_t target : poseTargets_) known = known || carriers_[target].component == c.component;
+    if (!known) poseTargets_.push_back(static_cast<uint32_t>(i));
+  }
+  if (!deferrable_) poseTargets_.clear();
 }
 
 void AnimatorBindings::AddClip(SceneObject& root, const AnimationClip& clip) {
@@ -157,6 +176,12 @@ void AnimatorBindings::ApplyClip(int32_t slot, float localTime, float weight) {
   }
 }
 
+void AnimatorBindings::CountAsWritten(int32_t slot) {
+  ClipMap& map = clips_[static_cast<std::size_t>(slot)];
+  if (map.revision != map.clip->revision()) MapTracks(map);
+  for (const ClipTrack& entry : map.tracks) wasAnimated_[entry.binding] = 1;
+}
+
 void AnimatorBindings::CheckCarriers() {
   removalsSeen_ = ObjectRegistry::RemovalCount();
   for (Carrier& c : carriers_)
@@ -193,6 +218,21 @@ void AnimatorBindings::WritePose() {
     if (removalsSeen_ != ObjectRegistry::RemovalCount()) CheckCarriers();
     if (carriers[i].component) Write(i, animated ? value_[i].v : rest_[i].v);
   }
+}
+
+void AnimatorBindings::OwePose(DeferredPose& source) {
+  const Carrier* carriers = carriers_.data();
+  for (uint32_t target : poseTargets_) {
+    // Another source's pose written on the way may take objects with it.
+    if (removalsSeen_ != ObjectRegistry::RemovalCount()) CheckCarriers();
+    if (Component* c = carriers[target].component) static_cast<Transform*>(c)->OwePose(source);
+  }
+}
+
+void AnimatorBindings::LetGo(const DeferredPose& source) {
+  if (removalsSeen_ != ObjectRegistry::RemovalCount()) CheckCarriers();
+  for (uint32_t target : poseTargets_)
+    if (Component* c = carriers_[target].component) static_cast<Transform*>(c)->PoseWritten(source);
 }
 
 }  // namespace engine

@@ -11,6 +11,10 @@
 // what sampling them needs. Carriers are kept as plain pointers next to their
 // handles; the handles are looked at again only when some object has gone since the
 // last look (the object registry counts removals).
+//
+// When every bound property is a transform's local pose, the animator may owe the
+// write instead (OwePose): nothing is built until someone looks at one of the
+// transforms, and then the newest pose is built and written as it would have been.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -19,6 +23,7 @@
 #include "engine/animation/AnimationClip.hpp"
 #include "engine/animation/AnimatorController.hpp"
 #include "engine/core/Object.hpp"
+#include "engine/core/Transform.hpp"
 
 namespace engine {
 
@@ -34,8 +39,20 @@ class AnimatorBindings {
   // Blends the clip's values at `localTime` over what the earlier layers gave.
   void ApplyClip(int32_t slot, float localTime, float weight);
   void WritePose();
+  // Before WritePose: the clip's properties count as animated at the last write, so
+  // those it animated and the pose does not go back to rest (for a clip that an owed
+  // pose applied and a newer one replaced, as its write would have left them).
+  void CountAsWritten(int32_t slot);
+
+  // Every bound property is a transform's local pose, so the pose may be owed.
+  bool deferrable() const { return deferrable_; }
+  // Each transform written to is owed a pose by `source` (see Transform::OwePose).
+  void OwePose(DeferredPose& source);
+  // Each transform owed a pose by `source` is let go, before the pose is written.
+  void LetGo(const DeferredPose& source);
 
   std::size_t bindingCount() const { return carriers_.size(); }
+  std::size_t clipCount() const { return clips_.size(); }
 
  private:
   static constexpr int32_t kWidth = AnimatedProperties::kMaxWidth;
@@ -82,6 +99,7 @@ class AnimatorBindings {
   void AddClip(SceneObject& root, const AnimationClip& clip);
   void MapTracks(ClipMap& map) const;
   void CheckCarriers();
+  void FindPoseTargets();
   void Write(std::size_t binding, const float* value);
 
   struct Key {
@@ -97,6 +115,9 @@ class AnimatorBindings {
   std::vector<uint8_t> wasAnimated_;
   std::vector<Conversion> conversions_;
   std::vector<ClipMap> clips_;
+  // One binding per transform written to, when deferrable.
+  std::vector<uint32_t> poseTargets_;
+  bool deferrable_ = false;
   uint64_t removalsSeen_ = 0;
 };
 

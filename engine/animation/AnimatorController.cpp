@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/animation/Animator.hpp"
 #include "engine/animation/AnimatorHash.hpp"
 #include "engine/core/Log.hpp"
 
@@ -124,7 +125,16 @@ bool AnimatorController::ResolveLayer(ControllerLayer& layer, std::string* error
   return true;
 }
 
+void AnimatorController::Reflect(ReflectVisitor& v) {
+  // Loading may drop clips that poses still owed were worked out from.
+  Animator::WriteAllDeferredPoses();
+  v.Field("layers", layers_);
+  v.Field("clips", clips_);
+}
+
 bool AnimatorController::Build(std::string* error) {
+  // Building may replace the clips of states.
+  Animator::WriteAllDeferredPoses();
   built_ = false;
   for (std::size_t i = 0; i < clips_.size(); ++i)
     for (std::size_t j = 0; j < i; ++j)

@@ -119,10 +119,7 @@ class AnimatorController : public Asset {
   // Index of the state with that short-name (or full-path) hash, -1 when absent.
   int32_t FindState(int32_t layer, int32_t hash) const;
 
-  void Reflect(ReflectVisitor& v) override {
-    v.Field("layers", layers_);
-    v.Field("clips", clips_);
-  }
+  void Reflect(ReflectVisitor& v) override;
   bool OnLoaded(std::string* error) override { return Build(error); }
 
  private:
