@@ -85,6 +85,7 @@ struct Scene {
   ArmReader* reader = root->AddComponent<ArmReader>();
   std::shared_ptr<AnimationClip> walk = MoveClip(0.5f, true, "Arm", {0, 0, 0}, {0, 1, 0.5f});
   std::shared_ptr<AnimationClip> open = MoveClip(0.2f, false, "Arm", {1, 0, 0}, {2, 0, 0});
+  std::shared_ptr<AnimatorController> c = std::make_shared<AnimatorController>();
   Animator* animator = nullptr;
   bool observe = false;
   std::vector<uint32_t> extra;  // what a script writes down on the way
@@ -93,7 +94,6 @@ struct Scene {
     walk->AddTrack("Arm/Hand", "localEulerAngles", {{0, {0, 0, 0}}, {0.25f, {0, 90, 10}}, {0.5f, {0, 0, 0}}});
     walk->AddEvent(0.3f, "Read");
     open->AddTrack("Arm", "localScale", {{0, {1, 1, 1}}, {0.2f, {2, 3, 4}}});
-    auto c = std::make_shared<AnimatorController>();
     c->AddLayer("Base Layer");
     c->AddState(0, "Walk", walk);
     c->AddLayer("Top", 0.5f);
@@ -101,7 +101,7 @@ struct Scene {
     c->AddState(1, "Open", open);
     c->AddTransition(1, "Open", "Rest");
     animator = root->AddComponent<Animator>();
-    animator->SetController(AssetRef<AnimatorController>(std::move(c)));
+    animator->SetController(AssetRef<AnimatorController>(c));
   }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) {
@@ -217,6 +217,16 @@ const Script kScripts[] = {
        s.walk->SetLoop(false);
        AddPose(s.extra, s.T(s.finger));
        s.Frames(40);
+     }},
+    {"controller edited and rebuilt while a pose is owed",
+     [](Scene& s) {
+       s.animator->Play("Open", 1);
+       s.Frames(5);
+       s.c->AddState(0, "Lift", MoveClip(0.3f, false, "Arm/Hand", {0, 0, 0}, {0, 2, 0}));
+       AddPose(s.extra, s.T(s.hand));
+       s.Frames(2);
+       s.animator->Play("Lift", 0);
+       s.Frames(4);
      }},
     {"a second animator takes over a transform the first owes",
      [](Scene& s) {
