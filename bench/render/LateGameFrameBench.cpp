@@ -1,7 +1,7 @@
 // One frame of the game late on: the big hospital with all its rooms open and a
 // full queue, stepped (game update and render submission) into an offscreen
-// picture of a phone's size, and waited for until the driver has drawn it. The
-// counters split the frame as `hospital play --stats` does (update, render
+// picture of a phone's size (540 x 960 unless HOSPITAL_SIZE says otherwise), and
+// waited for until the driver has drawn it. The counters split the frame as `hospital play --stats` does (update, render
 // submission, their sum), then add what the driver still needed after the
 // submission (finish_ms: a software driver rasterises in its own threads), the
 // whole render (render_total_ms = render_ms + finish_ms), the frame's draw calls and
@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <span>
@@ -88,6 +89,16 @@ void BM_LateGameFrame(benchmark::State& state) {
   engine::gl::OffscreenOptions options;
   options.width = kWidth;
   options.height = kHeight;
+  // HOSPITAL_SIZE=WxH draws at another size (a phone's full resolution: 1170x2532).
+  if (const char* size = std::getenv("HOSPITAL_SIZE"); size && *size) {
+    int w = 0, h = 0;
+    if (std::sscanf(size, "%dx%d", &w, &h) != 2 || w <= 0 || h <= 0) {
+      state.SkipWithError("HOSPITAL_SIZE is not WIDTHxHEIGHT");
+      return;
+    }
+    options.width = w;
+    options.height = h;
+  }
   // HOSPITAL_SAMPLES sets the multisampling (default 4), to see what it costs.
   if (const char* samples = std::getenv("HOSPITAL_SAMPLES"); samples && *samples) options.samples = std::atoi(samples);
   std::string error;
@@ -102,7 +113,7 @@ void BM_LateGameFrame(benchmark::State& state) {
   const char* content = std::getenv("HOSPITAL_CONTENT");
   engine::Resources::SetContentRoot(content && *content ? content : HOSPITAL_CONTENT_DIR);
   engine::Resources::Clear();
-  engine::Screen::SetSize(kWidth, kHeight);
+  engine::Screen::SetSize(options.width, options.height);
 
   auto world = std::make_unique<engine::World>();
   world->MakeCurrent();
