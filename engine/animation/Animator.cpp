@@ -256,9 +256,10 @@ void Animator::Advance(float deltaTime) {
                  "Advance called from one of the animator's own events; ignored");
     return;
   }
-  EnsureInitialized();
+  // A ready animator's controller is built and current, so set-up has nothing to do.
+  if (!IsReady()) EnsureInitialized();
   if (!IsReady() || !sceneObject() || IsDestroyed()) return;
-  EnsureBound();
+  if (!bound_) EnsureBound();
   if (resetDue_) {
     resetDue_ = false;
     ResetLayers();
@@ -266,10 +267,12 @@ void Animator::Advance(float deltaTime) {
   double dt = static_cast<double>(deltaTime) * speed_;
   if (!std::isfinite(dt)) dt = 0;
   stepping_ = true;
+  eventsDue_ = false;
   const auto& defs = m_controller->layers();
   for (std::size_t i = 0; i < layers_.size(); ++i) StepLayer(layers_[i], defs[i], dt);
   ShowPose();
-  FireEvents();
+  // Most clips have no events: then no window has any to fire.
+  if (eventsDue_) FireEvents();
   stepping_ = false;
 }
 
@@ -279,7 +282,12 @@ void Animator::EnterState(LayerPlayback& p, const ControllerLayer& layer, int32_
   p.time = s.motion && s.motion->length() > 0 ? time : 0.0;
   p.startDue = false;
   p.clipSlot = bindings_.ClipSlot(s.motion.get());
-  if (s.motion) p.windows[p.windowCount++] = {s.motion.get(), p.time, p.time, true};
+  if (s.motion) OpenWindow(p, *s.motion, p.time, p.time, true);
+}
+
+void Animator::OpenWindow(LayerPlayback& p, const AnimationClip& clip, double from, double to, bool includeFrom) {
+  p.windows[p.windowCount++] = {&clip, from, to, includeFrom};
+  eventsDue_ = eventsDue_ || !clip.events().empty();
 }
 
 void Animator::StepLayer(LayerPlayback& p, const ControllerLayer& layer, double deltaTime) {
@@ -298,7 +306,7 @@ void Animator::StepLayer(LayerPlayback& p, const ControllerLayer& layer, double 
   const ControllerState& s = layer.states[static_cast<std::size_t>(p.state)];
   if (p.startDue) {
     p.startDue = false;
-    if (s.motion) p.windows[p.windowCount++] = {s.motion.get(), p.time, p.time, true};
+    if (s.motion) OpenWindow(p, *s.motion, p.time, p.time, true);
     return;
   }
   const double delta = deltaTime * static_cast<double>(s.speed);
@@ -307,7 +315,7 @@ void Animator::StepLayer(LayerPlayback& p, const ControllerLayer& layer, double 
   if (s.motion && s.motion->length() > 0) p.time += delta;
   // Played backwards (negative speed) or paused: no events, no transitions.
   if (delta <= 0) return;
-  if (s.motion) p.windows[p.windowCount++] = {s.motion.get(), before, p.time, false};
+  if (s.motion) OpenWindow(p, *s.motion, before, p.time, false);
   for (const ControllerTransition& t : s.transitions) {
     if (t.hasExitTime && !ExitTimeReached(t, s, before, p.time)) continue;
     EnterState(p, layer, t.target, 0.0);

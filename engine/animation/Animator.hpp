@@ -165,6 +165,8 @@ class Animator : public Behaviour, public DeferredPose {
   void ResetLayers();
   void StepLayer(LayerPlayback& playback, const ControllerLayer& layer, double deltaTime);
   void EnterState(LayerPlayback& playback, const ControllerLayer& layer, int32_t state, double time);
+  // The step passes [from, to] of the clip (from itself only with includeFrom).
+  void OpenWindow(LayerPlayback& playback, const AnimationClip& clip, double from, double to, bool includeFrom);
   bool ExitTimeReached(const ControllerTransition& t, const ControllerState& state, double before,
                        double after) const;
   void ShowPose();
@@ -185,6 +187,8 @@ class Animator : public Behaviour, public DeferredPose {
   bool bound_ = false;
   bool resetDue_ = false;
   bool stepping_ = false;
+  // Whether a window of this step's layers is on a clip with events.
+  bool eventsDue_ = false;
   // Raised whenever the layers are rebuilt, so a step notices when one of its own
   // events replaced the controller under it.
   uint32_t generation_ = 0;
