@@ -41,6 +41,13 @@ AilmentLook LookOf(Patient::Specialty ailment) {
   return {};
 }
 
+// The world position by the arithmetic the transform's refresh uses (its kept value is
+// exactly this), without keeping it on the transform.
+engine::Vec3 FreshWorldPosition(const engine::Transform& t) {
+  const engine::Transform* parent = t.parent();
+  return parent ? parent->TransformPoint(t.localPosition()) : t.localPosition();
+}
+
 }  // namespace
 
 void Patient::Reflect(engine::ReflectVisitor& v) {
@@ -163,7 +170,10 @@ void Patient::MoveAlongSpline(float speed) {
   if (!m_curingHulk) self->SetPosition(spline->GetPoint(m_splineDelta));
   m_moving = m_splineDelta < END_OF_SPLINE;
 
-  const engine::Vec3 position = self->position();
+  // The transform was just moved; working its world position out here, as its refresh
+  // would, leaves it stale, so the turn below marks nothing again and the world pose is
+  // computed once, by whoever asks for it next.
+  const engine::Vec3 position = FreshWorldPosition(*self);
   const engine::Vec3 heading = (position - m_prevPosition).Normalized();
   if (heading.SqrMagnitude() > 0) Face(heading);
   m_prevPosition = position;
