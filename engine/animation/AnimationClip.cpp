@@ -6,6 +6,7 @@
 
 #include "engine/animation/AnimatedProperty.hpp"
 #include "engine/animation/Animator.hpp"
+#include "engine/animation/AnimatorHash.hpp"
 #include "engine/animation/Float4.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Math.hpp"
@@ -110,6 +111,8 @@ void AnimationClip::Compile() {
     Track track;
     track.path = data.path;
     track.property = data.property;
+    track.pathHash = AnimatorStringToHash(track.path);
+    track.propertyHash = AnimatorStringToHash(track.property);
     track.width = static_cast<int32_t>(data.keys.front().value.size());
     for (const ClipKeyframe& key : data.keys) {
       track.times.push_back(key.time);

@@ -90,6 +90,10 @@ class AnimationClip : public Asset {
   struct Track {
     std::string path;
     std::string property;
+    // AnimatorStringToHash of path and of property, so tracks of different targets
+    // are told apart without comparing the names.
+    int32_t pathHash = 0;
+    int32_t propertyHash = 0;
     int32_t width = 0;
     std::vector<float> times;
     std::vector<float> values;

@@ -36,6 +36,9 @@ void AnimatorBindings::Clear() {
 
 void AnimatorBindings::Bind(SceneObject& root, const AnimatorController& controller) {
   Clear();
+  std::size_t states = 0;
+  for (const ControllerLayer& layer : controller.layers()) states += layer.states.size();
+  clips_.reserve(states);
   for (const ControllerLayer& layer : controller.layers())
     for (const ControllerState& state : layer.states)
       if (state.motion && ClipSlot(state.motion.get()) < 0) AddClip(root, *state.motion);
@@ -69,6 +72,7 @@ void AnimatorBindings::FindPoseTargets() {
 void AnimatorBindings::AddClip(SceneObject& root, const AnimationClip& clip) {
   ClipMap map;
   map.clip = &clip;
+  map.trackBinding.reserve(clip.tracks().size());
   for (const AnimationClip::Track& track : clip.tracks()) map.trackBinding.push_back(BindTrack(root, track));
   MapTracks(map);
   clips_.push_back(std::move(map));
@@ -78,6 +82,7 @@ void AnimatorBindings::MapTracks(ClipMap& map) const {
   map.revision = map.clip->revision();
   map.tracks.clear();
   const auto& tracks = map.clip->tracks();
+  map.tracks.reserve(std::min(map.trackBinding.size(), tracks.size()));
   // A clip rebuilt since binding keeps its bindings by track index, as far as
   // its tracks still go and their widths still match.
   for (std::size_t t = 0; t < map.trackBinding.size() && t < tracks.size(); ++t) {
@@ -98,11 +103,14 @@ void AnimatorBindings::MapTracks(ClipMap& map) const {
 }
 
 int32_t AnimatorBindings::BindTrack(SceneObject& root, const AnimationClip::Track& track) {
-  for (std::size_t i = 0; i < keys_.size(); ++i)
-    if (keys_[i].path == track.path && keys_[i].property == track.property) {
+  for (std::size_t i = 0; i < keys_.size(); ++i) {
+    const AnimationClip::Track& key = *keys_[i];
+    if (key.pathHash == track.pathHash && key.propertyHash == track.propertyHash && key.path == track.path &&
+        key.property == track.property) {
       const AnimatedProperty* p = carriers_[i].property;
       return p && p->width == track.width ? static_cast<int32_t>(i) : -1;
     }
+  }
   Carrier carrier;
   Value rest;
   SceneObject* target = root.Find(track.path);
@@ -127,7 +135,7 @@ int32_t AnimatorBindings::BindTrack(SceneObject& root, const AnimationClip::Trac
                  track.property);
   }
   const bool usable = carrier.property != nullptr;
-  keys_.push_back({track.path, track.property});
+  keys_.push_back(&track);
   carriers_.push_back(carrier);
   rest_.push_back(rest);
   return usable ? static_cast<int32_t>(carriers_.size()) - 1 : -1;

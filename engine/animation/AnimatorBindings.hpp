@@ -102,11 +102,9 @@ class AnimatorBindings {
   void FindPoseTargets();
   void Write(std::size_t binding, const float* value);
 
-  struct Key {
-    std::string path;
-    std::string property;
-  };
-  std::vector<Key> keys_;  // one per binding, only used while binding
+  // One per binding, only used while binding (the controller holds its clips then):
+  // the first track bound to it.
+  std::vector<const AnimationClip::Track*> keys_;
   // Per binding, by index.
   std::vector<Carrier> carriers_;
   std::vector<Value> rest_;
