@@ -48,6 +48,12 @@ engine::Vec3 FreshWorldPosition(const engine::Transform& t) {
   return parent ? parent->TransformPoint(t.localPosition()) : t.localPosition();
 }
 
+// The world rotation the same way.
+engine::Quat FreshWorldRotation(const engine::Transform& t) {
+  const engine::Transform* parent = t.parent();
+  return parent ? parent->rotation() * t.localRotation() : t.localRotation();
+}
+
 }  // namespace
 
 void Patient::Reflect(engine::ReflectVisitor& v) {
@@ -130,7 +136,10 @@ void Patient::MoveUpQueue(float speed) {
   }
   if (self->localPosition().z > 0) self->SetLocalPosition(engine::Vec3::Zero());
 
-  const engine::Vec3 facing = engine::Vec3::Lerp(self->forward(), dir, dt * 10.0f);
+  // Worked out without refreshing the transform (see FreshWorldPosition): a step has just
+  // marked it, and the turn below need not mark it again.
+  const engine::Vec3 forward = FreshWorldRotation(*self) * engine::Vec3::Forward();
+  const engine::Vec3 facing = engine::Vec3::Lerp(forward, dir, dt * 10.0f);
   // Turning straight round passes through zero, which has no direction to face.
   if (facing.SqrMagnitude() > 1e-10f) Face(facing);
 }
