@@ -257,8 +257,11 @@ void Animator::Advance(float deltaTime) {
     return;
   }
   // A ready animator's controller is built and current, so set-up has nothing to do.
-  if (!IsReady()) EnsureInitialized();
-  if (!IsReady() || !sceneObject() || IsDestroyed()) return;
+  if (!IsReady()) {
+    EnsureInitialized();
+    if (!IsReady()) return;
+  }
+  if (!sceneObject() || IsDestroyed()) return;
   if (!bound_) EnsureBound();
   if (resetDue_) {
     resetDue_ = false;
