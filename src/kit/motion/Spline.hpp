@@ -117,6 +117,9 @@ class Spline : public engine::Behaviour {
   }
   float RemapByLength(float t) const;
   engine::Vec3 ToWorld(engine::Vec3 local) const;
+  // Whether this object and every one above it sit at the origin unturned and unscaled
+  // (the bits of zero, the identity rotation and one), checked again after any change.
+  bool PlacedAtOrigin() const;
   float LengthBetween(float startNormalizedT, float endNormalizedT, float accuracy) const;
   bool HasDistributionFor(int32_t curveCount) const;
   // Stores a local-space point, dragging an anchor's handles and enforcing its mode.
@@ -146,6 +149,10 @@ class Spline : public engine::Behaviour {
   mutable bool wholeLengthKnown_ = false;
   mutable float wholeLengthAccuracy_ = 0;
   mutable float wholeLength_ = 0;
+  // PlacedAtOrigin's answer, for the transform and change count it was worked out at.
+  mutable engine::ObjectHandle placementOf_{};
+  mutable uint64_t placementCount_ = 0;
+  mutable bool placedAtOrigin_ = false;
 };
 
 }  // namespace PLGameplay

@@ -344,6 +344,44 @@ TEST_F(SplineTest, WorldSpaceSplineConvertsPointsButNotVelocity) {
   EXPECT_TRUE(VecNear(nearest, spline.GetPoint(t), 0));
 }
 
+// Levels at the origin are passed over without the walk; every point, whatever its
+// bits (zeros of either sign, tiny, huge, infinite, NaN), must come out as the walk
+// gives it, and so must every point after a level above moves, turns or scales.
+TEST_F(SplineTest, WorldSpaceSplineUnderLevelsAtTheOriginGivesTheBitsOfTheWalk) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  const Vec3 values[] = {{-0.0f, 0.0f, -0.0f}, {1e-40f, -3.5f, 1e30f}, {-7.25f, -0.0f, 12.5f},
+                         {inf, 1.0f, -inf},    {nan, 2.0f, 3.0f}};
+  engine::SceneObject* building = engine::SceneObject::Create("Building");
+  engine::SceneObject* room = engine::SceneObject::Create("Room");
+  room->SetParent(building);
+  for (const Vec3& value : values) {
+    Spline& spline = MakeSpline({value, {-0.0f, 1, -0.0f}, {2, -0.0f, -0.0f}, value});
+    SetField(spline, "m_isInWorldSpace", true);
+    spline.sceneObject()->SetParent(room);
+    engine::Transform* roomPose = room->transform();
+    const auto expectWalked = [&](const char* when) {
+      for (float t : {0.0f, 0.3f, 1.0f}) {
+        const Vec3 walked = spline.transform()->TransformPoint(spline.GetPointInternal(t, false));
+        EXPECT_TRUE(engine::SameBits(spline.GetPoint(t), walked))
+            << when << ", point (" << value.x << ", " << value.y << ", " << value.z << "), t " << t;
+      }
+    };
+    expectWalked("at the origin");
+    roomPose->SetLocalPosition({0, 0, 5});
+    expectWalked("room moved");
+    roomPose->SetLocalPosition(Vec3::Zero());
+    expectWalked("room moved back");
+    building->transform()->SetLocalRotation(engine::Quat::Euler(0, 90, 0));
+    expectWalked("building turned");
+    building->transform()->SetLocalRotation(engine::Quat::Identity());
+    roomPose->SetLocalScale({2, 2, 2});
+    expectWalked("room scaled");
+    roomPose->SetLocalScale(Vec3::One());
+    expectWalked("back at the origin");
+  }
+}
+
 // ---- closest point -----------------------------------------------------------
 
 TEST_F(SplineTest, ClosestPointSamplesTheAccumulatedSteps) {
