@@ -48,11 +48,22 @@ void Transform::Replaced() {
   MarkStale(true);
 }
 
-void Transform::Refresh() const {
+Vec3 Transform::WorkOutPosition() const {
   TakeOwedPose();
   const Transform* p = parent();
-  worldPosition_ = p ? p->TransformPoint(localPosition_) : localPosition_;
-  worldRotation_ = p ? p->rotation() * localRotation_ : localRotation_;
+  return p ? p->TransformPoint(localPosition_) : localPosition_;
+}
+
+Quat Transform::WorkOutRotation() const {
+  TakeOwedPose();
+  const Transform* p = parent();
+  return p ? p->rotation() * localRotation_ : localRotation_;
+}
+
+void Transform::Refresh() const {
+  worldPosition_ = WorkOutPosition();
+  worldRotation_ = WorkOutRotation();
+  const Transform* p = parent();
   worldScale_ = p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
   stale_ = false;
 }

@@ -68,6 +68,11 @@ class Transform : public Component {
     return worldRotation_;
   }
   Vec3 eulerAngles() const { return rotation().EulerAngles(); }
+  // The world position and rotation worked out now, by the arithmetic the kept ones
+  // come from (so the same bits), without keeping them: for code that has just moved
+  // the transform and turns it next, which a kept value would have marked stale twice.
+  Vec3 WorkOutPosition() const;
+  Quat WorkOutRotation() const;
   Vec3 lossyScale() const {
     if (stale_) Refresh();
     return worldScale_;

@@ -41,19 +41,6 @@ AilmentLook LookOf(Patient::Specialty ailment) {
   return {};
 }
 
-// The world position by the arithmetic the transform's refresh uses (its kept value is
-// exactly this), without keeping it on the transform.
-engine::Vec3 FreshWorldPosition(const engine::Transform& t) {
-  const engine::Transform* parent = t.parent();
-  return parent ? parent->TransformPoint(t.localPosition()) : t.localPosition();
-}
-
-// The world rotation the same way.
-engine::Quat FreshWorldRotation(const engine::Transform& t) {
-  const engine::Transform* parent = t.parent();
-  return parent ? parent->rotation() * t.localRotation() : t.localRotation();
-}
-
 }  // namespace
 
 void Patient::Reflect(engine::ReflectVisitor& v) {
@@ -136,9 +123,9 @@ void Patient::MoveUpQueue(float speed) {
   }
   if (self->localPosition().z > 0) self->SetLocalPosition(engine::Vec3::Zero());
 
-  // Worked out without refreshing the transform (see FreshWorldPosition): a step has just
-  // marked it, and the turn below need not mark it again.
-  const engine::Vec3 forward = FreshWorldRotation(*self) * engine::Vec3::Forward();
+  // Worked out without refreshing the transform: a step has just marked it, and the
+  // turn below need not mark it again.
+  const engine::Vec3 forward = self->WorkOutRotation() * engine::Vec3::Forward();
   const engine::Vec3 facing = engine::Vec3::Lerp(forward, dir, dt * 10.0f);
   // Turning straight round passes through zero, which has no direction to face.
   if (facing.SqrMagnitude() > 1e-10f) Face(facing);
@@ -182,7 +169,7 @@ void Patient::MoveAlongSpline(float speed) {
   // The transform was just moved; working its world position out here, as its refresh
   // would, leaves it stale, so the turn below marks nothing again and the world pose is
   // computed once, by whoever asks for it next.
-  const engine::Vec3 position = FreshWorldPosition(*self);
+  const engine::Vec3 position = self->WorkOutPosition();
   const engine::Vec3 heading = (position - m_prevPosition).Normalized();
   if (heading.SqrMagnitude() > 0) Face(heading);
   m_prevPosition = position;
