@@ -8,6 +8,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "PhysicsTestObjects.hpp"
 #include "engine/physics/Physics.hpp"
@@ -301,6 +302,35 @@ TEST(RaycastTest, ShapesFollowTheirObjectBetweenQueries) {
   EXPECT_FALSE(Physics::Raycast({}, kForward, Physics::kInfinity, &hit));
 }
 
+// The nearest hit among `candidates`, each shape tested exactly, in their order: the
+// first of equally near ones wins. `ties` counts hits as near as the best so far when
+// they came; `tiedAtBest` tells whether another was as near as the winner.
+struct BruteForceHit {
+  engine::Collider* collider = nullptr;
+  engine::RayShapeHit hit;
+  int ties = 0;
+  bool tiedAtBest = false;
+};
+BruteForceHit NearestByBruteForce(const std::vector<engine::Collider*>& candidates, Vec3 origin, Vec3 unit,
+                                  float limit, int32_t mask, QueryTriggers triggers) {
+  BruteForceHit best;
+  for (engine::Collider* c : candidates) {
+    if (triggers == QueryTriggers::Ignore && c->isTrigger()) continue;
+    if (mask != Physics::kAllLayers && !((mask >> c->sceneObject()->layer()) & 1)) continue;
+    engine::RayShapeHit h;
+    if (!engine::IntersectRay(c->WorldShape(), origin, unit, limit, &h)) continue;
+    if (best.collider && h.distance == best.hit.distance) {
+      ++best.ties;
+      best.tiedAtBest = true;
+    }
+    if (best.collider && !(h.distance < best.hit.distance)) continue;
+    if (best.collider) best.tiedAtBest = false;
+    best.collider = c;
+    best.hit = h;
+  }
+  return best;
+}
+
 // Colliders place a zero centre at the kept world position when the walk up the
 // parents would give exactly that; it must agree with the walk to the bit, signed
 // zeros, negative and zero scales and all.
@@ -398,18 +428,10 @@ TEST(RaycastAgainstBruteForce, SameNearestHitOnRandomScenes) {
     const int32_t mask = masks[ray % 4 == 3 ? 0 : random() % 4];
     const QueryTriggers triggers = ray % 3 == 0 ? QueryTriggers::Ignore : QueryTriggers::Collide;
     const Vec3 unit = direction.Normalized();
-    engine::Collider* expected = nullptr;
-    engine::RayShapeHit expectedHit;
-    for (engine::Collider* c : registered) {
-      if (triggers == QueryTriggers::Ignore && c->isTrigger()) continue;
-      if (mask != Physics::kAllLayers && !((mask >> c->sceneObject()->layer()) & 1)) continue;
-      engine::RayShapeHit h;
-      if (!engine::IntersectRay(c->WorldShape(), origin, unit, limit, &h)) continue;
-      if (expected && h.distance == expectedHit.distance) ++ties;
-      if (expected && !(h.distance < expectedHit.distance)) continue;
-      expected = c;
-      expectedHit = h;
-    }
+    const BruteForceHit best = NearestByBruteForce(registered, origin, unit, limit, mask, triggers);
+    ties += best.ties;
+    engine::Collider* expected = best.collider;
+    const engine::RayShapeHit& expectedHit = best.hit;
     RaycastHit hit;
     const bool found = Physics::Raycast(origin, direction, limit, &hit, mask, triggers);
     ASSERT_EQ(found, expected != nullptr) << "ray " << ray;
@@ -438,6 +460,7 @@ TEST(RaycastAgainstBruteForce, SameNearestHitWhileObjectsMoveComeAndGo) {
   auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
   auto randomVec = [&](float range) { return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)}; };
   std::vector<engine::Ref<SceneObject>> objects;
+  std::vector<engine::Collider*> live;
   int made = 0;
   auto pick = [&]() -> SceneObject* {
     for (int tries = 0; tries < 8; ++tries)
@@ -514,23 +537,17 @@ TEST(RaycastAgainstBruteForce, SameNearestHitWhileObjectsMoveComeAndGo) {
     const QueryTriggers triggers = ray % 2 ? QueryTriggers::Ignore : QueryTriggers::Collide;
     const Vec3 unit = direction.Normalized();
 
-    const engine::Collider* expected = nullptr;
-    engine::RayShapeHit expectedHit;
-    bool tie = false;
+    // Every collider that takes part, in the order of the objects.
+    live.clear();
     for (const engine::Ref<SceneObject>& ref : objects) {
       SceneObject* o = ref.get();
       auto* c = o ? o->GetComponent<engine::Collider>() : nullptr;
-      if (!c || c->IsDestroyed() || !c->isActiveAndEnabled()) continue;
-      if (triggers == QueryTriggers::Ignore && c->isTrigger()) continue;
-      if (mask != Physics::kAllLayers && !((mask >> o->layer()) & 1)) continue;
-      engine::RayShapeHit h;
-      if (!engine::IntersectRay(c->WorldShape(), origin, unit, limit, &h)) continue;
-      if (expected && h.distance == expectedHit.distance) tie = true;
-      if (expected && !(h.distance < expectedHit.distance)) continue;
-      if (expected && h.distance < expectedHit.distance) tie = false;
-      expected = c;
-      expectedHit = h;
+      if (c && !c->IsDestroyed() && c->isActiveAndEnabled()) live.push_back(c);
     }
+    const BruteForceHit best = NearestByBruteForce(live, origin, unit, limit, mask, triggers);
+    const engine::Collider* expected = best.collider;
+    const engine::RayShapeHit& expectedHit = best.hit;
+    const bool tie = best.tiedAtBest;
     RaycastHit hit;
     const bool found = Physics::Raycast(origin, direction, limit, &hit, mask, triggers);
     ASSERT_EQ(found, expected != nullptr) << "ray " << ray;
