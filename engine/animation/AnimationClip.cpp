@@ -117,8 +117,6 @@ void AnimationClip::Compile() {
     for (const ClipKeyframe& key : data.keys) {
       track.times.push_back(key.time);
       track.values.insert(track.values.end(), key.value.begin(), key.value.end());
-    }
-    for (const ClipKeyframe& key : data.keys) {
       track.wideValues.insert(track.wideValues.end(), key.value.begin(), key.value.end());
       track.wideValues.resize(track.wideValues.size() + (AnimatedProperties::kMaxWidth - key.value.size()), 0.0f);
     }
@@ -244,15 +242,6 @@ std::size_t AnimationClip::NextKey(const Track& track, float localTime, uint32_t
   }
   segment = static_cast<uint32_t>(next);
   return next;
-}
-
-void AnimationClip::Sample(std::size_t index, float localTime, bool rotation, float* out, uint32_t& segment) const {
-  const Track& track = tracks_[index];
-  const float* times = track.times.data();
-  const std::size_t keys = track.times.size();
-  if (keys == 1 || localTime <= times[0]) return CopyKey(track.values.data(), track.width, out);
-  if (localTime >= times[keys - 1]) return CopyKey(track.values.data() + (keys - 1) * track.width, track.width, out);
-  SampleSegment(track, NextKey(track, localTime, segment), localTime, rotation, out);
 }
 
 const float* AnimationClip::SampleWide(std::size_t index, float localTime, bool rotation, uint32_t& segment,

@@ -147,12 +147,11 @@ class AnimationClip : public Asset {
   float LocalTime(double stateTime, double& loops) const;
   // Value of a track at a clip time; `out` takes the track's width in floats.
   void Sample(std::size_t track, float localTime, bool rotation, float* out) const;
-  // The same value, for a caller whose time mostly moves forward: `segment` keeps
-  // the key after the time at the last call (0 when not known yet), and the search
-  // starts there and at the key after it.
-  void Sample(std::size_t track, float localTime, bool rotation, float* out, uint32_t& segment) const;
-  // The same value four floats wide (the floats past the width at 0): a key of
-  // wideValues when the time lies on or past an end, else `scratch`, filled.
+  // The same value four floats wide (the floats past the width at 0), for a caller
+  // whose time mostly moves forward: `segment` keeps the key after the time at the
+  // last call (0 when not known yet), and the search starts there and at the key
+  // after it. A key of wideValues when the time lies on or past an end, else
+  // `scratch`, filled.
   const float* SampleWide(std::size_t track, float localTime, bool rotation, uint32_t& segment,
                           float* scratch) const;
 

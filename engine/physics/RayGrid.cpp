@@ -8,6 +8,11 @@ constexpr int64_t kCoordLimit = (int64_t{1} << 20) - 1;
 constexpr int64_t kMostCells = 64;
 }  // namespace
 
+void RayGrid::Span(double centre, double widened, double* from, double* to) {
+  *from = (centre + kShift - widened) * (1.0 / kCellSize);
+  *to = (centre + kShift + widened) * (1.0 / kCellSize);
+}
+
 bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
   const double c[3] = {bound.center.x, bound.center.y, bound.center.z};
   const double r = bound.radius;
@@ -16,8 +21,8 @@ bool RayGrid::CellsOf(const SphereShape& bound, Cells* cells) {
   const double widened = Widened(c, r);
   int64_t count = 1;
   for (int a = 0; a < 3; ++a) {
-    const double from = (c[a] + kShift - widened) * (1.0 / kCellSize);
-    const double to = (c[a] + kShift + widened) * (1.0 / kCellSize);
+    double from, to;
+    Span(c[a], widened, &from, &to);
     if (!(from >= -kCoordLimit && to < kCoordLimit)) return false;
     const double lo = Floor(from), hi = Floor(to);
     cells->lo[a] = static_cast<int32_t>(lo);
@@ -35,8 +40,8 @@ bool RayGrid::ReachesSameCells(const SphereShape& bound, const Cells& cells) {
   const double widened = Widened(c, r);
   for (int a = 0; a < 3; ++a) {
     // floor(x) is the whole number n exactly when n <= x < n + 1.
-    const double from = (c[a] + kShift - widened) * (1.0 / kCellSize);
-    const double to = (c[a] + kShift + widened) * (1.0 / kCellSize);
+    double from, to;
+    Span(c[a], widened, &from, &to);
     const double lo = cells.lo[a], hi = cells.hi[a];
     if (!(from >= lo && from < lo + 1 && to >= hi && to < hi + 1)) return false;
   }

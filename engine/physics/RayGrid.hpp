@@ -60,6 +60,9 @@ class RayGrid {
   // Whether CellsOf would give the bound exactly `cells`, by the same numbers compared
   // with the cells' edges instead of floored (most moves stay in their cells).
   static bool ReachesSameCells(const SphereShape& bound, const Cells& cells);
+  // Where a bound centred at `centre` and reaching `widened` starts and ends on one
+  // axis, in cells (floored, the cells it lies in): CellsOf and ReachesSameCells agree.
+  static void Span(double centre, double widened, double* from, double* to);
   // How far a bound reaches past its radius when placed.
   static double Widened(const double c[3], double r) {
     // Wider than the rays' own widening of the bound, and by more far from the origin.
