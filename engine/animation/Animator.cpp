@@ -54,6 +54,7 @@ void Animator::EnsureInitialized() {
       layers_.clear();
       bindings_.Clear();
       bound_ = false;
+      poseRecordDue_ = true;
       ++generation_;
     }
     return;
@@ -77,6 +78,7 @@ void Animator::Initialize() {
 
 void Animator::ResetLayers() {
   const auto& defs = m_controller->layers();
+  poseRecordDue_ = true;
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     LayerPlayback& p = layers_[i];
     p.state = defs[i].defaultIndex;
@@ -94,6 +96,7 @@ void Animator::EnsureBound() {
   WriteDeferredPose();
   bindings_.Bind(*sceneObject(), *m_controller);
   bound_ = true;
+  poseRecordDue_ = true;
   // Room for every clip up front: steps never allocate.
   passedSlots_.reserve(bindings_.clipCount());
   const auto& defs = m_controller->layers();
@@ -246,6 +249,7 @@ void Animator::SetLayerWeight(int32_t layer, float weight) {
   // The first layer is the base pose and always counts fully.
   if (!IsReady() || layer <= 0 || layer >= static_cast<int32_t>(layers_.size()) || !std::isfinite(weight)) return;
   layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
+  poseRecordDue_ = true;
 }
 
 // ---- stepping -------------------------------------------------------------------
@@ -285,6 +289,7 @@ void Animator::EnterState(LayerPlayback& p, const ControllerLayer& layer, int32_
   p.time = s.motion && s.motion->length() > 0 ? time : 0.0;
   p.startDue = false;
   p.clipSlot = bindings_.ClipSlot(s.motion.get());
+  poseRecordDue_ = true;
   if (s.motion) OpenWindow(p, *s.motion, p.time, p.time, true);
 }
 
@@ -344,6 +349,10 @@ void Animator::ShowPose() {
   const bool defer = bindings_.deferrable();
   if (owingIndex_ >= 0 && !defer) WriteDeferredPose();
   const bool owing = owingIndex_ >= 0;
+  // The owed pose reads its times from the layers, so while no state, clip slot or
+  // weight changed there is nothing to record.
+  if (owing && !poseRecordDue_) return;
+  poseRecordDue_ = false;
   const auto& defs = m_controller->layers();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     LayerPlayback& p = layers_[i];
@@ -357,7 +366,6 @@ void Animator::ShowPose() {
       passedSlots_.push_back(p.poseSlot);
     p.poseSlot = slot;
     p.poseClip = clip;
-    p.poseTime = p.time;
     p.poseWeight = weight;
   }
   if (!defer) return BuildPose();
@@ -372,7 +380,7 @@ void Animator::ShowPose() {
 void Animator::BuildPose() {
   bindings_.BeginPose();
   for (LayerPlayback& p : layers_)
-    if (p.poseSlot >= 0) bindings_.ApplyClip(p.poseSlot, p.poseClip->LocalTime(p.poseTime, p.loops), p.poseWeight);
+    if (p.poseSlot >= 0) bindings_.ApplyClip(p.poseSlot, p.poseClip->LocalTime(p.time, p.loops), p.poseWeight);
   for (int32_t slot : passedSlots_) bindings_.CountAsWritten(slot);
   passedSlots_.clear();
   bindings_.WritePose();

@@ -149,10 +149,10 @@ class Animator : public Behaviour, public DeferredPose {
     EventWindow windows[2];
     int32_t windowCount = 0;
     // What the last step's pose takes from this layer: the clip slot (-1 for none),
-    // the clip, its state time and the layer's weight.
+    // the clip and the layer's weight. Its state time is `time`: nothing moves that
+    // between the steps.
     int32_t poseSlot = -1;
     const AnimationClip* poseClip = nullptr;
-    double poseTime = 0;
     float poseWeight = 0;
   };
 
@@ -189,6 +189,9 @@ class Animator : public Behaviour, public DeferredPose {
   bool stepping_ = false;
   // Whether a window of this step's layers is on a clip with events.
   bool eventsDue_ = false;
+  // Whether a layer's state, clip slot or weight changed since the pose was last
+  // recorded. While a pose is owed, a step that only moved the times records nothing.
+  bool poseRecordDue_ = true;
   // Raised whenever the layers are rebuilt, so a step notices when one of its own
   // events replaced the controller under it.
   uint32_t generation_ = 0;

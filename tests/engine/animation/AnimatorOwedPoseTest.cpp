@@ -148,6 +148,19 @@ const Script kScripts[] = {
        s.animator->SetLayerWeight(1, 0);
        s.Frames(2);
      }},
+    {"layer weight changed several times between looks",
+     [](Scene& s) {
+       s.animator->Play("Open", 1);
+       s.Frames(2);
+       s.animator->SetLayerWeight(1, 0.25f);
+       s.Frames(1);
+       s.animator->SetLayerWeight(1, 0.75f);
+       AddPose(s.extra, s.T(s.arm));
+       s.Frames(1);
+       s.animator->SetLayerWeight(1, 0.1f);
+       s.animator->SetLayerWeight(1, 0.6f);
+       s.Frames(2);
+     }},
     {"a state left unseen sets back to rest what code wrote before",
      [](Scene& s) {
        s.Frames(2);
