@@ -18,6 +18,9 @@ constexpr int32_t kNoControllerLayer = -2;
 
 bool IsKeepTime(float normalizedTime) { return std::isinf(normalizedTime) && normalizedTime < 0; }
 
+// A state whose steps change nothing once it has started.
+bool IsStill(const ControllerState& state) { return !state.motion && state.transitions.empty(); }
+
 // Whether ApplyClip uses a layer with these arguments.
 bool Applies(int32_t slot, float weight) { return !(slot < 0 || weight <= 0); }
 
@@ -86,6 +89,7 @@ void Animator::ResetLayers() {
     p.startDue = p.state >= 0;
     p.windowCount = 0;
     const ControllerState* state = p.state >= 0 ? &defs[i].states[static_cast<std::size_t>(p.state)] : nullptr;
+    p.still = !state || IsStill(*state);
     p.clipSlot = bound_ && state ? bindings_.ClipSlot(state->motion.get()) : -1;
   }
 }
@@ -143,15 +147,26 @@ void Animator::Play(int32_t stateHash, int32_t layer, float normalizedTime) {
 }
 
 void Animator::RequestPlay(int32_t stateHash, int32_t layer, float normalizedTime, std::string_view name) {
-  EnsureInitialized();
-  if (!IsReady()) return ReportUnknownState(stateHash, kNoControllerLayer, name);
+  // A ready animator's controller is built and current, so set-up has nothing to do.
+  if (!IsReady()) {
+    EnsureInitialized();
+    if (!IsReady()) return ReportUnknownState(stateHash, kNoControllerLayer, name);
+  }
   const auto count = static_cast<int32_t>(layers_.size());
   int32_t state = -1;
   if (layer == kAnyLayer) {
     for (int32_t l = 0; l < count && state < 0; ++l)
       if ((state = m_controller->FindState(l, stateHash)) >= 0) layer = l;
   } else if (layer >= 0 && layer < count) {
-    state = m_controller->FindState(layer, stateHash);
+    // Callers ask for the same state frame after frame. The layers are rebuilt with
+    // every controller build, so a state found is good for as long as they last.
+    LayerPlayback& p = layers_[static_cast<std::size_t>(layer)];
+    if (p.foundState >= 0 && p.foundHash == stateHash) {
+      state = p.foundState;
+    } else if ((state = m_controller->FindState(layer, stateHash)) >= 0) {
+      p.foundHash = stateHash;
+      p.foundState = state;
+    }
   }
   if (state < 0) return ReportUnknownState(stateHash, layer, name);
   if (std::isnan(normalizedTime) || (!IsKeepTime(normalizedTime) && normalizedTime < 0)) normalizedTime = 0;
@@ -204,6 +219,18 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer) const {
   info.speed = s.speed;
   info.loop = s.motion && s.motion->loop();
   return info;
+}
+
+AnimatorStateTime Animator::GetCurrentStateTime(int32_t layer) const {
+  // Ready: the controller is built and current, and the layers are its own.
+  if (!IsReady() || layer < 0 || layer >= static_cast<int32_t>(layers_.size())) {
+    const AnimatorStateInfo info = GetCurrentAnimatorStateInfo(layer);
+    return {info.shortNameHash, info.normalizedTime};
+  }
+  const LayerPlayback& p = layers_[static_cast<std::size_t>(layer)];
+  if (p.state < 0) return {};
+  const ControllerState& s = m_controller->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
+  return {s.nameHash, NormalizedTime(s, p.time)};
 }
 
 const AnimationClip* Animator::GetCurrentAnimatorClip(int32_t layer) const {
@@ -276,7 +303,16 @@ void Animator::Advance(float deltaTime) {
   stepping_ = true;
   eventsDue_ = false;
   const auto& defs = m_controller->layers();
-  for (std::size_t i = 0; i < layers_.size(); ++i) StepLayer(layers_[i], defs[i], dt);
+  for (std::size_t i = 0; i < layers_.size(); ++i) {
+    LayerPlayback& p = layers_[i];
+    // What StepLayer would do for it, without the call.
+    if (p.still && !p.pending) {
+      p.windowCount = 0;
+      p.startDue = false;
+      continue;
+    }
+    StepLayer(p, defs[i], dt);
+  }
   ShowPose();
   // Most clips have no events: then no window has any to fire.
   if (eventsDue_) FireEvents();
@@ -288,6 +324,7 @@ void Animator::EnterState(LayerPlayback& p, const ControllerLayer& layer, int32_
   p.state = state;
   p.time = s.motion && s.motion->length() > 0 ? time : 0.0;
   p.startDue = false;
+  p.still = IsStill(s);
   p.clipSlot = bindings_.ClipSlot(s.motion.get());
   poseRecordDue_ = true;
   if (s.motion) OpenWindow(p, *s.motion, p.time, p.time, true);

@@ -59,6 +59,13 @@ struct AnimatorStateInfo {
   }
 };
 
+// The short-name hash and normalized time of a layer's current state, as
+// AnimatorStateInfo has them: for callers that look every frame.
+struct AnimatorStateTime {
+  int32_t shortNameHash = 0;
+  float normalizedTime = 0;
+};
+
 class Animator : public Behaviour, public DeferredPose {
   ENGINE_OBJECT(Animator, Behaviour)
  public:
@@ -93,6 +100,8 @@ class Animator : public Behaviour, public DeferredPose {
 
   // All zero for a layer that does not exist.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;
+  // The same state's hash and normalized time, without the rest.
+  AnimatorStateTime GetCurrentStateTime(int32_t layer) const;
   // The clip of the layer's current state; null for an empty state.
   const AnimationClip* GetCurrentAnimatorClip(int32_t layer) const;
   bool HasState(int32_t layer, int32_t stateHash) const;
@@ -141,6 +150,12 @@ class Animator : public Behaviour, public DeferredPose {
     double time = 0;  // seconds into the state, from its start (may pass the length)
     double loops = 0;  // whole loops of its clip at the last pose, to wrap the time quickly
     bool startDue = false;
+    // The state has no clip and no transitions (or there is none): a step without a
+    // play pending changes nothing.
+    bool still = false;
+    // The last state a Play by hash found on this layer, -1 for none yet.
+    int32_t foundHash = 0;
+    int32_t foundState = -1;
     int32_t clipSlot = -1;
     float weight = 1;
     bool pending = false;

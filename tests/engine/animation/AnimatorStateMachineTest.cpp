@@ -3,6 +3,7 @@
 // by hand, disabling and deactivating.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <functional>
 
@@ -174,6 +175,9 @@ TEST_P(AnimatorCase, Runs) {
         AnimatorStateInfo info = c.animator->GetCurrentAnimatorStateInfo(a.layer);
         EXPECT_EQ(info.shortNameHash, Animator::StringToHash(a.state)) << "expected state " << a.state;
         EXPECT_NEAR(info.normalizedTime, a.value, 1e-4f) << "in state " << a.state;
+        const AnimatorStateTime brief = c.animator->GetCurrentStateTime(a.layer);
+        EXPECT_EQ(brief.shortNameHash, info.shortNameHash);
+        EXPECT_EQ(std::bit_cast<uint32_t>(brief.normalizedTime), std::bit_cast<uint32_t>(info.normalizedTime));
         break;
       }
       case Action::Kind::Events: EXPECT_EQ(c.recorder->Joined(), a.text); break;
@@ -208,6 +212,8 @@ TEST(AnimatorQueries, StateInfoDescribesTheCurrentState) {
   // A layer that does not exist reports nothing.
   EXPECT_EQ(c.animator->GetCurrentAnimatorStateInfo(2).shortNameHash, 0);
   EXPECT_EQ(c.animator->GetCurrentAnimatorStateInfo(-1).shortNameHash, 0);
+  EXPECT_EQ(c.animator->GetCurrentStateTime(2).shortNameHash, 0);
+  EXPECT_EQ(c.animator->GetCurrentStateTime(-1).shortNameHash, 0);
 }
 
 TEST(AnimatorQueries, LayersAndStatesAreFoundByNameAndHash) {
@@ -234,6 +240,27 @@ TEST(AnimatorQueries, DefaultStateIsReportedBeforeAnyStep) {
   animator->SetController(AssetRef<AnimatorController>(TableController()));
   EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Loop"));
   EXPECT_EQ(animator->GetCurrentAnimatorStateInfo(0).normalizedTime, 0.0f);
+  EXPECT_EQ(animator->GetCurrentStateTime(0).shortNameHash, Animator::StringToHash("Loop"));
+}
+
+TEST(AnimatorQueries, PlayByHashFindsTheStateOfTheCurrentController) {
+  Character c(TableController());
+  const int32_t once = Animator::StringToHash("Once");
+  c.animator->Play(once, 0, 0);
+  c.Frames(1);
+  EXPECT_TRUE(c.animator->GetCurrentAnimatorStateInfo(0).IsName("Once"));
+  // The same name at another index.
+  auto other = std::make_shared<AnimatorController>();
+  other->AddLayer("Base Layer");
+  other->AddState(0, "Once", AnimationClip::Make(2, false));
+  other->AddState(0, "Idle", AnimationClip::Make(1, true));
+  other->SetDefaultState(0, "Idle");
+  c.animator->SetController(AssetRef<AnimatorController>(other));
+  c.animator->Play(once, 0, 0.5f);
+  c.Frames(1);
+  const AnimatorStateInfo info = c.animator->GetCurrentAnimatorStateInfo(0);
+  EXPECT_TRUE(info.IsName("Once"));
+  EXPECT_EQ(info.length, 2.0f);
 }
 
 // Hashes may be stored with content, so the function must never change.
