@@ -54,7 +54,7 @@ void UIAnimator::OnDisable() {
 void UIAnimator::Update() {
   engine::Animator* animator = m_animator.get();
   if (!animator) return;
-  const engine::AnimatorStateInfo current = animator->GetCurrentAnimatorStateInfo(kBaseLayer);
+  const engine::AnimatorStateTime current = animator->GetCurrentStateTime(kBaseLayer);
   m_currentClipTime = current.normalizedTime;
   if (m_incomingUIAnimState != kNone) {
     // Until the engine shows the requested state, nothing else is judged.
@@ -66,7 +66,7 @@ void UIAnimator::Update() {
     return;
   }
   CheckCompletion(current);
-  CheckTakeover(current);
+  CheckTakeover(current.shortNameHash);
 }
 
 void UIAnimator::LateUpdate() { ApplyPositionMode(); }
@@ -78,7 +78,7 @@ bool UIAnimator::PlayAnimation(const std::string& animationName, Callback onFini
   engine::Animator* animator = m_animator.get();
   if (!animator || !animator->enabled()) return false;
   if (checkIsPlayingFirst &&
-      animator->GetCurrentAnimatorStateInfo(kBaseLayer).shortNameHash == engine::Animator::StringToHash(animationName))
+      animator->GetCurrentStateTime(kBaseLayer).shortNameHash == engine::Animator::StringToHash(animationName))
     return false;
   engine::SceneObject* owner = sceneObject();
   if (!owner || !owner->activeSelf() || !owner->activeInHierarchy()) return false;
@@ -106,7 +106,7 @@ void UIAnimator::MakeActive(int32_t index) {
   m_animStarted = true;
 }
 
-void UIAnimator::CheckCompletion(const engine::AnimatorStateInfo& current) {
+void UIAnimator::CheckCompletion(const engine::AnimatorStateTime& current) {
   if (m_activeAnimHasFinished) return;
   const bool finished =
       current.shortNameHash != ActiveHash() || current.normalizedTime >= 1.0f || CurrentClipHasNoLength();
@@ -115,14 +115,14 @@ void UIAnimator::CheckCompletion(const engine::AnimatorStateInfo& current) {
   FireFinishedCallback();
 }
 
-void UIAnimator::CheckTakeover(const engine::AnimatorStateInfo& current) {
-  if (current.shortNameHash == ActiveHash()) return;
-  if (KnownUnlisted(current.shortNameHash)) return;
-  const int32_t index = FindStateByHash(current.shortNameHash);
+void UIAnimator::CheckTakeover(int32_t currentHash) {
+  if (currentHash == ActiveHash()) return;
+  if (KnownUnlisted(currentHash)) return;
+  const int32_t index = FindStateByHash(currentHash);
   if (index != kNone)
     MakeActive(index);
   else
-    NoteUnlisted(current.shortNameHash);
+    NoteUnlisted(currentHash);
 }
 
 bool UIAnimator::CurrentClipHasNoLength() const {
@@ -200,10 +200,6 @@ const std::string& UIAnimator::GetCurrentAnim() const {
   return m_animStates[static_cast<std::size_t>(m_activeUIAnimState)].animationName;
 }
 
-void UIAnimator::SetAnimatorSpeed(float speed) {
-  if (engine::Animator* animator = m_animator.get()) animator->SetSpeed(speed);
-}
-
 void UIAnimator::StopAnimator() {
   if (engine::Animator* animator = m_animator.get()) animator->SetEnabled(false);
 }
@@ -228,7 +224,7 @@ void UIAnimator::ApplyPositionMode() {
   } else {
     float t = 0.0f;
     if (m_animStarted && m_animator)
-      t = std::clamp(m_animator->GetCurrentAnimatorStateInfo(kBaseLayer).normalizedTime, 0.0f, 1.0f);
+      t = std::clamp(m_animator->GetCurrentStateTime(kBaseLayer).normalizedTime, 0.0f, 1.0f);
     placed = animated + engine::Vec3::LerpUnclamped(m_startPosition - animated, engine::Vec3::Zero(), t);
   }
   transform()->SetLocalPosition(placed);

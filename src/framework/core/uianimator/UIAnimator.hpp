@@ -56,7 +56,10 @@ class UIAnimator : public Utils::BaseBehaviour {
   const std::string& GetCurrentAnim() const;
   engine::Animator* GetAnimator() const { return m_animator.get(); }
   void SetAnimator(engine::Animator* animator) { m_animator = animator; }
-  void SetAnimatorSpeed(float speed);
+  // Asked every frame by the characters, so given inline.
+  void SetAnimatorSpeed(float speed) {
+    if (engine::Animator* animator = m_animator.get()) animator->SetSpeed(speed);
+  }
   void StopAnimator();
   // Fires a pending completion callback (cleared first). A target for clip events.
   void AnimationFinished();
@@ -85,8 +88,8 @@ class UIAnimator : public Utils::BaseBehaviour {
   void NoteUnlisted(int32_t hash);
   int32_t ActiveHash();
   void MakeActive(int32_t index);
-  void CheckCompletion(const engine::AnimatorStateInfo& current);
-  void CheckTakeover(const engine::AnimatorStateInfo& current);
+  void CheckCompletion(const engine::AnimatorStateTime& current);
+  void CheckTakeover(int32_t currentHash);
   bool CurrentClipHasNoLength() const;
   void FireFinishedCallback();
   void ApplyPositionMode();
