@@ -38,11 +38,6 @@ std::string HomeFromPasswordDatabase() {
 
 }  // namespace
 
-SettingsStore& SettingsStore::Instance() {
-  static SettingsStore store;
-  return store;
-}
-
 SettingsStore::SettingsStore() = default;
 
 SettingsStore::~SettingsStore() { Close(); }

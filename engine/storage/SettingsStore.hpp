@@ -42,7 +42,11 @@ class SettingsBackend {
 class SettingsStore {
  public:
   // The process-wide store that game code uses. Before Open() it runs from memory.
-  static SettingsStore& Instance();
+  // Inline: some readers ask for it several times a frame per object.
+  static SettingsStore& Instance() {
+    static SettingsStore store;
+    return store;
+  }
 
   // Opens the SQLite store file `<dataDir>/settings.db`. A file that is not a
   // readable store is moved aside (logged as an error) and a fresh one is used;

@@ -23,13 +23,6 @@ const bool kResetRegistered = (engine::StaticState::OnReset([] {
 
 engine::SettingsStore& Store() { return engine::SettingsStore::Instance(); }
 
-// Lower bound first: with the bounds crossed the lower one wins, and no bound order is required.
-float Clamp(float value, float lower, float upper) {
-  if (value < lower) return lower;
-  if (value > upper) return upper;
-  return value;
-}
-
 }  // namespace
 
 void UpgradeManager::Reflect(engine::ReflectVisitor& v) {
@@ -96,12 +89,8 @@ int64_t UpgradeManager::GetCost(UpgradeType type) const {
 }
 
 float UpgradeManager::GetBenefit(UpgradeType type, bool clamp) const {
-  const int32_t level = GetLevel(type);
-  // Levels 0 and 1 give the same benefit.
-  const float steps = level == 0 ? 1.0f : static_cast<float>(level);
-  const float benefit = GetStartingBenefit(type) + GetBenefitMult(type) * steps;
-  if (type == UpgradeType::SPEED && clamp) return Clamp(benefit * m_tapMult, 0.0f, maxSpeedBenefit);
-  return benefit;
+  if (type == UpgradeType::SPEED && clamp) return SpeedFactor();
+  return GetStartingBenefit(type) + GetBenefitMult(type) * StepsOf(GetLevel(type));
 }
 
 float UpgradeManager::GetIdleSpeedBenefit() const {

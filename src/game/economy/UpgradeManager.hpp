@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "engine/core/Event.hpp"
+#include "engine/storage/SettingsStore.hpp"
 #include "src/framework/core/base/MonoSingleton.hpp"
 #include "src/framework/input/TouchArea.hpp"
 
@@ -73,6 +74,13 @@ class UpgradeManager : public PLCore::Utils::MonoSingleton<UpgradeManager> {
   int64_t GetCost(UpgradeType type) const;
   // `clamp` matters for SPEED only: the benefit times the tap multiplier, within [0, maxSpeedBenefit].
   float GetBenefit(UpgradeType type, bool clamp) const;
+  // GetBenefit(SPEED, true), which every patient and doctor asks for every frame:
+  // inline, with the speed level as last read while the store has not changed.
+  float SpeedFactor() const {
+    const float steps = StepsOf(KeptSpeedLevel());
+    const float benefit = m_speedSettings.benefit.startingValue + m_speedSettings.benefit.multiplier * steps;
+    return Clamp(benefit * m_tapMult, 0.0f, maxSpeedBenefit);
+  }
   bool CanAfford(UpgradeType type) const;
   bool IsAtLevelCap(UpgradeType type) const;
   // Buys one level. Callers check CanAfford and IsAtLevelCap first; a purchase the
@@ -118,6 +126,21 @@ class UpgradeManager : public PLCore::Utils::MonoSingleton<UpgradeManager> {
   void Awake() override;
 
  private:
+  // Levels 0 and 1 give the same benefit.
+  static float StepsOf(int32_t level) { return level == 0 ? 1.0f : static_cast<float>(level); }
+  // Lower bound first: with the bounds crossed the lower one wins, and no bound order is required.
+  static float Clamp(float value, float lower, float upper) {
+    if (value < lower) return lower;
+    if (value > upper) return upper;
+    return value;
+  }
+  int32_t KeptSpeedLevel() const {
+    const KeptLevel& kept = keptLevels_[static_cast<int32_t>(UpgradeType::SPEED)];
+    if (kept.valid && kept.storeChange == engine::SettingsStore::Instance().changeCount() &&
+        kept.defaultLevel == m_defaultLevel)
+      return kept.level;
+    return GetLevel(UpgradeType::SPEED);
+  }
   const TrackSettings* SettingsOf(UpgradeType type) const;
   void PlayPopSound() const;
 

@@ -5,5 +5,5 @@
 float HospitalSpeedFactor() {
   // The manager is gone only while the application quits: nothing moves any more then.
   UpgradeManager* upgrades = UpgradeManager::Instance();
-  return upgrades ? upgrades->GetBenefit(UpgradeManager::UpgradeType::SPEED, true) : 1.0f;
+  return upgrades ? upgrades->SpeedFactor() : 1.0f;
 }

@@ -21,23 +21,8 @@ template <class T>
 class MonoSingleton : public BaseBehaviour {
  public:
   static T* Instance() {
-    Statics& s = S();
-    if (T* live = s.instance.get()) return live;
-    if (s.isQuitting.quitting) return nullptr;
-    engine::World* world = engine::World::Current();
-    if (!world) return nullptr;
-    T* found = world->FindFirstObjectOfType<T>();
-    if (found) {
-      s.instance = engine::Ref<T>(found);
-    } else {
-      // A fresh instance; its own creation hook may register it right away.
-      engine::SceneObject* holder = world->CreateObject(T::StaticType().Name());
-      T* created = holder->AddComponent<T>();
-      if (!s.instance) s.instance = engine::Ref<T>(created);
-    }
-    T* registered = s.instance.get();
-    if (!s.isInitialized && registered) InitialiseRegistered(*registered);
-    return registered;
+    if (T* live = S().instance.get()) return live;
+    return FindOrCreate();
   }
 
   // One-time set-up of the registered instance.
@@ -74,6 +59,26 @@ class MonoSingleton : public BaseBehaviour {
     static const bool registered = (engine::StaticState::OnReset([] { statics = Statics{}; }), true);
     (void)registered;
     return statics;
+  }
+  // Instance() without a live registered one. Kept out of line: some singletons are
+  // asked for many times a frame, and their read is then only the handle's.
+  [[gnu::noinline]] static T* FindOrCreate() {
+    Statics& s = S();
+    if (s.isQuitting.quitting) return nullptr;
+    engine::World* world = engine::World::Current();
+    if (!world) return nullptr;
+    T* found = world->FindFirstObjectOfType<T>();
+    if (found) {
+      s.instance = engine::Ref<T>(found);
+    } else {
+      // A fresh instance; its own creation hook may register it right away.
+      engine::SceneObject* holder = world->CreateObject(T::StaticType().Name());
+      T* created = holder->AddComponent<T>();
+      if (!s.instance) s.instance = engine::Ref<T>(created);
+    }
+    T* registered = s.instance.get();
+    if (!s.isInitialized && registered) InitialiseRegistered(*registered);
+    return registered;
   }
   static void InitialiseRegistered(T& instance) {
     Statics& s = S();
