@@ -91,19 +91,24 @@ void Patient::Update() {
     MoveAlongSpline(speed);
   }
   if (m_dieWhenFinished && m_splineDelta >= END_OF_SPLINE) HandleExit();
+  // Looked up once for the walk or idle request and the speed: a request makes no
+  // object come or go.
+  PLCore::UI::UIAnimator* anim = m_anim.get();
   // Once the cure has started, its animations own the base layer.
   if (!m_curing) {
-    if (m_moving) {
-      PlayWalk();
-    } else {
-      PlayIdle();
+    if (engine::Animator* machine = anim ? anim->GetAnimator() : nullptr) {
+      if (m_moving) {
+        PlayWalkOn(*machine);
+      } else {
+        PlayIdleOn(*machine);
+      }
     }
   }
-  FollowSpeed(speed);
+  FollowSpeed(anim, speed);
 }
 
-void Patient::FollowSpeed(float speed) {
-  if (PLCore::UI::UIAnimator* anim = m_anim.get()) anim->SetAnimatorSpeed(speed);
+void Patient::FollowSpeed(PLCore::UI::UIAnimator* anim, float speed) {
+  if (anim) anim->SetAnimatorSpeed(speed);
   for (const engine::Ref<engine::ParticleSystem>& effect : m_vfx)
     if (engine::ParticleSystem* system = effect.get()) system->SetSimulationSpeed(speed);
 }
@@ -267,15 +272,23 @@ void Patient::HandleExit() {
   if (engine::World* world = sceneObject()->world()) world->Destroy(sceneObject());
 }
 
-// Asked for every frame, so their names are hashed once, here.
 void Patient::PlayWalk() {
-  constexpr int32_t kHash = engine::AnimatorStringToHash(ANIM_CHAR_WALK_ILL);
-  if (engine::Animator* animator = StateMachine()) animator->PlayHashed(kHash, ANIM_CHAR_WALK_ILL, IDLE_ANIM_LAYER);
+  if (engine::Animator* animator = StateMachine()) PlayWalkOn(*animator);
 }
 
 void Patient::PlayIdle() {
+  if (engine::Animator* animator = StateMachine()) PlayIdleOn(*animator);
+}
+
+// Asked for every frame, so their names are hashed once, here.
+void Patient::PlayWalkOn(engine::Animator& animator) {
+  constexpr int32_t kHash = engine::AnimatorStringToHash(ANIM_CHAR_WALK_ILL);
+  animator.PlayHashed(kHash, ANIM_CHAR_WALK_ILL, IDLE_ANIM_LAYER);
+}
+
+void Patient::PlayIdleOn(engine::Animator& animator) {
   constexpr int32_t kHash = engine::AnimatorStringToHash(ANIM_CHAR_IDLE_ILL);
-  if (engine::Animator* animator = StateMachine()) animator->PlayHashed(kHash, ANIM_CHAR_IDLE_ILL, IDLE_ANIM_LAYER);
+  animator.PlayHashed(kHash, ANIM_CHAR_IDLE_ILL, IDLE_ANIM_LAYER);
 }
 
 engine::Animator* Patient::StateMachine() const {

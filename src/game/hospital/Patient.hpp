@@ -110,7 +110,9 @@ class Patient : public engine::Behaviour {
   bool MayStepInQueue(engine::Vec3 dir) const;
   // The patient on the object of the collider a queue ray hit, or null.
   const Patient* PatientOf(const engine::RaycastHit& hit) const;
-  void FollowSpeed(float speed);
+  void FollowSpeed(PLCore::UI::UIAnimator* anim, float speed);
+  static void PlayWalkOn(engine::Animator& animator);
+  static void PlayIdleOn(engine::Animator& animator);
   // Turns the patient to face a direction, as Transform::SetForward does.
   void Face(engine::Vec3 direction);
   // Plays a state on one layer of the state machine; a state already playing there
