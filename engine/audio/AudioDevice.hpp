@@ -24,7 +24,7 @@ class AudioDevice {
 
 // Turns frame time steps into whole output frames, carrying the remainder so
 // the count never drifts from the clock.
-class FramePacer {
+class SampleFramePacer {
  public:
   std::size_t Take(double elapsedSeconds, int32_t sampleRate) {
     if (elapsedSeconds > 0) pending_ += elapsedSeconds * sampleRate;

@@ -14,7 +14,7 @@ class NullAudioDevice : public AudioDevice {
   void Write(const float*, std::size_t) override {}
 
  private:
-  FramePacer pacer_;
+  SampleFramePacer pacer_;
 };
 
 }  // namespace engine

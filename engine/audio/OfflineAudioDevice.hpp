@@ -29,7 +29,7 @@ class OfflineAudioDevice : public AudioDevice {
 
  private:
   Pace pace_;
-  FramePacer pacer_;
+  SampleFramePacer pacer_;
   std::vector<float> samples_;
 };
 
