@@ -138,9 +138,12 @@ void Patient::MoveUpQueue(float speed) {
 
 bool Patient::MayStepInQueue(engine::Vec3 dir) const {
   engine::RaycastHit hit;
+  // Anything further than the larger gap lets the patient step whatever it is, so the
+  // ray need not look beyond it (the nearest hit up to there is the same either way).
+  constexpr float kFarthestGap = std::max(QUEUE_DISTANCE, MOVING_QUEUE_DISTANCE);
   // Only bodies block the line: a trigger volume (the exit, a door sensor) must not hide the patient ahead.
-  if (!engine::Physics::Raycast(transform()->position(), dir, engine::Physics::kInfinity, &hit,
-                                engine::Physics::kAllLayers, engine::QueryTriggers::Ignore))
+  if (!engine::Physics::Raycast(transform()->position(), dir, kFarthestGap, &hit, engine::Physics::kAllLayers,
+                                engine::QueryTriggers::Ignore))
     return true;
   const Patient* ahead = PatientOf(hit);
   if (!ahead) return true;
