@@ -16,8 +16,7 @@ void Collider::Reflect(ReflectVisitor& v) {
 const Collider::PlacedShape& Collider::placedShape() const {
   const Transform* t = transform();
   if (!placedKnown_ || placedFor_ != t || placedAtChange_ != t->changeCount()) {
-    placed_.shape = WorldShape();
-    placed_.bound = BoundingSphere(placed_.shape);
+    PlaceShape(placed_);
     // The world pose is current now, so its change count stays until the next change.
     (void)t->position();
     placedFor_ = t;
@@ -25,6 +24,11 @@ const Collider::PlacedShape& Collider::placedShape() const {
     placedKnown_ = true;
   }
   return placed_;
+}
+
+void Collider::PlaceShape(PlacedShape& placed) const {
+  placed.shape = WorldShape();
+  placed.bound = BoundingSphere(placed.shape);
 }
 
 void Collider::OnEnable() {

@@ -42,6 +42,10 @@ class Collider : public Behaviour {
   void OnDisable() final;
 
  protected:
+  // Writes the world shape and its bounding sphere into `placed` (what placedShape
+  // keeps); a collider whose bound follows directly from its shape says so here.
+  virtual void PlaceShape(PlacedShape& placed) const;
+
   // Derived colliders call it whenever an authored value of their shape changes. Only
   // a registered collider's edit is counted: one that is not registered (a clone being
   // filled in, a disabled one) is placed afresh when it registers.

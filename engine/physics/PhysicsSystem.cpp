@@ -274,7 +274,10 @@ void PhysicsSystem::TestForRay(uint32_t slot, Vec3 origin, Vec3 dir, int32_t lay
   if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
     return;
   RayShapeHit h;
-  if (!IntersectRay(c->placedShape().shape, origin, dir, limit, &h)) return;
+  // A sphere is cast from its kept bound, the origin being outside it already.
+  const bool found = body.boundIsShape ? IntersectRayFromOutside(body.bound, origin, dir, limit, &h)
+                                       : IntersectRay(c->placedShape().shape, origin, dir, limit, &h);
+  if (!found) return;
   if (best.collider && !(h.distance < best.hit.distance || (h.distance == best.hit.distance && slot < best.order)))
     return;
   best = {c, slot, h};

@@ -113,6 +113,11 @@ bool Inside(const CapsuleShape& c, Vec3 p) { return SqrDistancePointSegment(p, c
 
 }  // namespace
 
+bool IntersectRayFromOutside(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float maxDistance,
+                             RayShapeHit* hit) {
+  return Cast(sphere, origin, unitDirection, maxDistance, hit);
+}
+
 bool ContainsPoint(const Shape3D& shape, Vec3 point) {
   return std::visit([&](const auto& s) { return Inside(s, point); }, shape);
 }

@@ -14,9 +14,21 @@ void SphereCollider::Reflect(ReflectVisitor& v) {
   v.Field("m_radius", radius_);
 }
 
-Shape3D SphereCollider::WorldShape() const {
+SphereShape SphereCollider::WorldSphere() const {
   const Transform& t = *transform();
-  return SphereShape{PlacedCenter(t, center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
+  return {PlacedCenter(t, center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
+}
+
+Shape3D SphereCollider::WorldShape() const { return WorldSphere(); }
+
+void SphereCollider::PlaceShape(PlacedShape& placed) const {
+  // A sphere is its own bounding sphere; the kept one is written in place.
+  const SphereShape sphere = WorldSphere();
+  if (auto* kept = std::get_if<SphereShape>(&placed.shape))
+    *kept = sphere;
+  else
+    placed.shape = sphere;
+  placed.bound = sphere;
 }
 
 }  // namespace engine

@@ -22,7 +22,12 @@ class SphereCollider : public Collider {
   Shape3D WorldShape() const override;
   void Reflect(ReflectVisitor& v) override;
 
+ protected:
+  void PlaceShape(PlacedShape& placed) const override;
+
  private:
+  SphereShape WorldSphere() const;
+
   Vec3 center_{};
   float radius_ = 0.5f;
 };
