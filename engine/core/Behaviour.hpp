@@ -19,7 +19,7 @@ class Behaviour : public Component {
  public:
   // The class whose empty frame hooks mean "not declared" (see FrameHooksOf).
   using HookRoot = Behaviour;
-  Behaviour() = default;
+  Behaviour() { isBehaviour_ = true; }
   ~Behaviour() override;
 
   bool enabled() const { return enabled_; }
@@ -67,5 +67,13 @@ class Behaviour : public Component {
   int32_t lateUpdateIndex_ = -1;
   uint32_t routineHead_ = UINT32_MAX;  // first of its running routines in the scheduler, if any
 };
+
+// The component as a behaviour, or null: what dynamic_cast answers, from the flag alone.
+inline Behaviour* AsBehaviour(Component* component) {
+  return component->isBehaviour() ? static_cast<Behaviour*>(component) : nullptr;
+}
+inline const Behaviour* AsBehaviour(const Component* component) {
+  return component->isBehaviour() ? static_cast<const Behaviour*>(component) : nullptr;
+}
 
 }  // namespace engine

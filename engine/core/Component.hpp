@@ -33,15 +33,20 @@ class Component : public Object {
 
   // True between DestroyImmediate/end-of-frame destruction and the memory being freed.
   bool IsDestroyed() const { return destroyed_; }
+  // Whether this is a Behaviour (set by Behaviour's constructor, so attaching, waking and
+  // retiring a tree need no type lookup per component).
+  bool isBehaviour() const { return isBehaviour_; }
 
  private:
   friend class SceneObject;
   friend class World;
+  friend class Behaviour;
   SceneObject* owner_ = nullptr;
   // Set with the owner and whenever the owner's transform is replaced.
   Transform* ownerTransform_ = nullptr;
   bool destroyed_ = false;
   bool destroyQueued_ = false;
+  bool isBehaviour_ = false;
 };
 
 // The component as a T, or null, as dynamic_cast would answer. When T and the

@@ -11,6 +11,37 @@ namespace engine {
 
 ENGINE_REGISTER(SceneObject, "SceneObject")
 
+namespace {
+
+// The pointers of an owning list as they are now, for walks whose hooks may add to
+// or remove from the list. Short lists (nearly all) are kept on the stack.
+template <class T>
+class Snapshot {
+ public:
+  explicit Snapshot(const std::vector<std::unique_ptr<T>>& list) : size_(list.size()) {
+    T** out = local_;
+    if (size_ > kLocal) {
+      heap_.resize(size_);
+      out = heap_.data();
+    }
+    for (std::size_t i = 0; i < size_; ++i) out[i] = list[i].get();
+    data_ = out;
+  }
+  Snapshot(const Snapshot&) = delete;
+  Snapshot& operator=(const Snapshot&) = delete;
+  T* const* begin() const { return data_; }
+  T* const* end() const { return data_ + size_; }
+
+ private:
+  static constexpr std::size_t kLocal = 8;
+  std::size_t size_;
+  T* local_[kLocal];
+  std::vector<T*> heap_;
+  T* const* data_;
+};
+
+}  // namespace
+
 SceneObject::SceneObject(std::string name) : name_(std::move(name)), transform_(std::make_unique<Transform>()) {
   transform_->owner_ = this;
   transform_->ownerTransform_ = transform_.get();
@@ -58,7 +89,7 @@ void SceneObject::SetActive(bool active) {
 }
 
 void SceneObject::WakeComponent(Component* c) {
-  auto* b = ComponentAs<Behaviour>(c);
+  auto* b = AsBehaviour(c);
   if (!b || b->IsDestroyed()) return;
   if (!b->awoken_) {
     b->awoken_ = true;
@@ -76,16 +107,12 @@ void SceneObject::WakeComponent(Component* c) {
 void SceneObject::Activate() {
   activeInHierarchy_ = true;
   // Hooks may add or remove components and children, so walk snapshots.
-  std::vector<Component*> comps;
-  comps.reserve(components_.size());
-  for (auto& c : components_) comps.push_back(c.get());
+  const Snapshot<Component> comps(components_);
   for (Component* c : comps) {
     WakeComponent(c);
     if (!activeInHierarchy_ || destroyed_) return;
   }
-  std::vector<SceneObject*> kids;
-  kids.reserve(children_.size());
-  for (auto& c : children_) kids.push_back(c.get());
+  const Snapshot<SceneObject> kids(children_);
   for (SceneObject* child : kids) {
     if (child->destroyed_ || child->parent_ != this || !child->activeSelf_ || child->activeInHierarchy_) continue;
     child->Activate();
@@ -95,11 +122,9 @@ void SceneObject::Activate() {
 
 void SceneObject::Deactivate() {
   activeInHierarchy_ = false;
-  std::vector<Component*> comps;
-  comps.reserve(components_.size());
-  for (auto& c : components_) comps.push_back(c.get());
+  const Snapshot<Component> comps(components_);
   for (Component* c : comps) {
-    auto* b = ComponentAs<Behaviour>(c);
+    auto* b = AsBehaviour(c);
     if (!b || b->IsDestroyed()) continue;
     world_->routines().StopAll(b);
     if (b->onEnableCalled_) {
@@ -107,9 +132,7 @@ void SceneObject::Deactivate() {
       b->OnDisable();
     }
   }
-  std::vector<SceneObject*> kids;
-  kids.reserve(children_.size());
-  for (auto& c : children_) kids.push_back(c.get());
+  const Snapshot<SceneObject> kids(children_);
   for (SceneObject* child : kids)
     if (!child->destroyed_ && child->parent_ == this && child->activeInHierarchy_) child->Deactivate();
 }
@@ -129,7 +152,7 @@ void SceneObject::SetWorldRecursive(World* world, Scene* scene) {
   scene_ = scene;
   if (entering)
     for (auto& c : components_)
-      if (auto* b = ComponentAs<Behaviour>(c.get())) world->RegisterBehaviour(b);
+      if (auto* b = AsBehaviour(c.get())) world->RegisterBehaviour(b);
   for (auto& child : children_) child->SetWorldRecursive(world, scene);
 }
 
@@ -151,7 +174,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   components_.push_back(std::move(component));
   ++componentsVersion_;
   if (world_) {
-    if (auto* b = ComponentAs<Behaviour>(raw)) world_->RegisterBehaviour(b);
+    if (auto* b = AsBehaviour(raw)) world_->RegisterBehaviour(b);
     if (activeInHierarchy_) WakeComponent(raw);
   }
   return raw;

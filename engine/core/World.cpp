@@ -145,10 +145,10 @@ void World::DestroyImmediate(Object* target) {
 void World::RetireTree(SceneObject* object) {
   // Hooks first, parent before children; then every handle goes empty.
   for (auto& c : object->components_)
-    if (auto* b = ComponentAs<Behaviour>(c.get()); b && b->awoken_ && !b->IsDestroyed()) b->OnDestroy();
+    if (auto* b = AsBehaviour(c.get()); b && b->awoken_ && !b->IsDestroyed()) b->OnDestroy();
   for (auto& child : object->children_) RetireTree(child.get());
   for (auto& c : object->components_) {
-    if (auto* b = ComponentAs<Behaviour>(c.get())) {
+    if (auto* b = AsBehaviour(c.get())) {
       routines_.StopAll(b);
       UnregisterBehaviour(b);
     }
@@ -181,7 +181,7 @@ void World::DestroyComponentNow(Component* component) {
     Log::Error(owner->Path(), "a transform cannot be destroyed; destroy the object instead");
     return;
   }
-  if (auto* b = ComponentAs<Behaviour>(component)) {
+  if (auto* b = AsBehaviour(component)) {
     routines_.StopAll(b);
     if (b->onEnableCalled_) {
       b->onEnableCalled_ = false;
@@ -251,12 +251,14 @@ void World::UnregisterBehaviour(Behaviour* b) {
   RemoveFrom(updaters_, b->updateIndex_);
   RemoveFrom(lateUpdaters_, b->lateUpdateIndex_);
   --liveBehaviours_;
-  behavioursNeedCompact_ = true;
+  ++behaviourHoles_;
 }
 
 void World::CompactBehaviours() {
-  if (!behavioursNeedCompact_) return;
-  behavioursNeedCompact_ = false;
+  // The frame loops skip empty slots, so closing the gaps can wait until a quarter of
+  // the list is empty instead of walking every list after each destroyed object.
+  if (behaviourHoles_ == 0 || behaviourHoles_ * 4 < behaviours_.size()) return;
+  behaviourHoles_ = 0;
   Compact(behaviours_, &Behaviour::worldIndex_);
   Compact(updaters_, &Behaviour::updateIndex_);
   Compact(lateUpdaters_, &Behaviour::lateUpdateIndex_);

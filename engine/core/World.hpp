@@ -143,7 +143,9 @@ class World {
   std::vector<Behaviour*> updaters_;
   std::vector<Behaviour*> lateUpdaters_;
   std::size_t liveBehaviours_ = 0;
-  bool behavioursNeedCompact_ = false;
+  // Empty slots in behaviours_ (each removal leaves one there, and at most one in
+  // each of the other two lists); the lists are closed up once there are enough.
+  std::size_t behaviourHoles_ = 0;
   std::vector<ObjectHandle> pendingStarts_;
 
   std::vector<ObjectHandle> destroyQueue_;

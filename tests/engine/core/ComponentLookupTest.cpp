@@ -27,6 +27,12 @@ class MarkedBehaviour : public engine::Behaviour, public Marker {
 };
 ENGINE_REGISTER(MarkedBehaviour, "Tests.MarkedBehaviour")
 
+// A component that is not a behaviour.
+class PlainPart : public engine::Component {
+  ENGINE_OBJECT(PlainPart, engine::Component)
+};
+ENGINE_REGISTER(PlainPart, "Tests.PlainPart")
+
 // Every component of the object (the transform first) that dynamic_cast takes for a T.
 template <class T>
 std::vector<T*> ByRtti(const SceneObject& object) {
@@ -55,6 +61,7 @@ TEST(ComponentLookup, FindsWhatRttiFinds) {
   quiet->AddComponent<MarkedBehaviour>();
   quiet->AddComponent<QuietRecorder>();
   quiet->AddComponent<Recorder>();
+  quiet->AddComponent<PlainPart>();
 
   for (const SceneObject* object : {plain, recorded, quiet}) {
     ExpectSameAsRtti<engine::Component>(*object);
@@ -64,6 +71,9 @@ TEST(ComponentLookup, FindsWhatRttiFinds) {
     ExpectSameAsRtti<QuietRecorder>(*object);
     ExpectSameAsRtti<MarkedBehaviour>(*object);
     ExpectSameAsRtti<Marker>(*object);
+    ExpectSameAsRtti<PlainPart>(*object);
+    for (const auto& c : object->components())
+      EXPECT_EQ(engine::AsBehaviour(c.get()), dynamic_cast<engine::Behaviour*>(c.get())) << object->name();
   }
   // The lookups above mean something: the subclass and the interface are found.
   EXPECT_NE(quiet->GetComponent<QuietRecorder>(), nullptr);
