@@ -53,7 +53,7 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTa
     }
     made.release();
     clone->AttachComponent(std::unique_ptr<Component>(copy));
-    if (const Behaviour* b = ComponentAs<Behaviour>(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
+    if (const Behaviour* b = AsBehaviour(c.get())) static_cast<Behaviour*>(copy)->SetEnabled(b->enabled());
     remap.Set(c->Handle(), copy);
   }
   pairs.push_back({&original, clone.get()});
@@ -85,20 +85,45 @@ void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vecto
   }
 }
 
+// The working tables of one clone. Clones reuse one set, so the tables are not made and
+// freed for every clone; a clone started while another is being made (from a
+// constructor) gets a set of its own.
+struct CloneTables {
+  CloneTables() {
+    // Room for a prefab of a few dozen objects up front, so the tables do not regrow step by step.
+    remap.Reserve(64);
+    pairs.reserve(32);
+    a.reserve(64);
+    b.reserve(64);
+  }
+  RemapTable remap;
+  std::vector<ClonePair> pairs;
+  std::vector<FieldEntry> a, b;
+  bool busy = false;
+};
+
+std::unique_ptr<SceneObject> CloneWith(const SceneObject& original, CloneTables& tables) {
+  tables.remap.Clear();
+  tables.pairs.clear();
+  std::unique_ptr<SceneObject> root = CloneStructure(original, tables.remap, tables.pairs);
+  for (const auto& pair : tables.pairs) CopyObjectFields(pair, tables.remap, tables.a, tables.b);
+  return root;
+}
+
 }  // namespace
 
 std::unique_ptr<SceneObject> CloneDetached(const SceneObject& original) {
-  // Room for a prefab of a few dozen objects up front, so the tables do not regrow step by step.
-  RemapTable remap;
-  remap.Reserve(64);
-  std::vector<ClonePair> pairs;
-  pairs.reserve(32);
-  std::unique_ptr<SceneObject> root = CloneStructure(original, remap, pairs);
-  std::vector<FieldEntry> a, b;
-  a.reserve(64);
-  b.reserve(64);
-  for (const auto& pair : pairs) CopyObjectFields(pair, remap, a, b);
-  return root;
+  static CloneTables shared;
+  if (shared.busy) {
+    CloneTables own;
+    return CloneWith(original, own);
+  }
+  shared.busy = true;
+  struct Release {
+    CloneTables& tables;
+    ~Release() { tables.busy = false; }
+  } release{shared};
+  return CloneWith(original, shared);
 }
 
 SceneObject* Instantiate(const SceneObject* original, SceneObject* parent, bool worldPositionStays) {

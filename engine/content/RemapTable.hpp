@@ -19,6 +19,8 @@ class RemapTable {
   void Set(ObjectHandle from, Object* to);
   // Whether `from` is mapped, and to what.
   bool Find(ObjectHandle from, Object** to) const;
+  // Forgets every mapping but keeps the room, touching only the slots in use.
+  void Clear();
 
  private:
   // A live object's generation is never 0, so no stored key is 0: 0 marks a free slot.
@@ -32,7 +34,7 @@ class RemapTable {
   void Rehash(std::size_t size);
 
   std::vector<Slot> slots_;  // a power of two in size, at most half full
-  std::size_t used_ = 0;
+  std::vector<uint32_t> filled_;  // the slots in use
 };
 
 }  // namespace engine

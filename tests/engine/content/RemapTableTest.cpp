@@ -1,5 +1,5 @@
 // The clone's remap table: every mapped handle is found with its latest target, through
-// growth and colliding slots; handles never mapped (another generation of a mapped
+// growth, colliding slots and clearing; handles never mapped (another generation of a mapped
 // index among them) are not.
 #include <gtest/gtest.h>
 
@@ -32,6 +32,14 @@ TEST(RemapTable, FindsEveryMappedHandleThroughGrowthAndReplacement) {
       Object* untouched = target(1999);
       EXPECT_FALSE(remap.Find(other, &untouched)) << i;
       EXPECT_EQ(untouched, target(1999));
+    }
+    // Cleared and filled again (as each clone reuses the table): only the new mappings are found.
+    remap.Clear();
+    for (uint32_t i = 0; i < 1000; i += 2) remap.Set(handle(i + 1), target(i));
+    for (uint32_t i = 0; i < 1000; ++i) {
+      Object* found = nullptr;
+      EXPECT_EQ(remap.Find(handle(i + 1), &found), i % 2 == 0) << i;
+      EXPECT_EQ(found, i % 2 == 0 ? target(i) : nullptr) << i;
     }
   }
   Object* none = nullptr;
