@@ -23,6 +23,8 @@ class BlobShadow : public Behaviour {
   void Reflect(ReflectVisitor& v) override;
 
  private:
+  friend class RenderRegistry;
+  int32_t renderListSlot_ = -1;  // place in the world's render list, kept by RenderRegistry
   Vec2 m_size{1, 1};
   float m_opacity = 0.35f;
   float m_groundHeight = 0.02f;

@@ -78,6 +78,8 @@ class Camera : public Behaviour {
   void Reflect(ReflectVisitor& v) override;
 
  private:
+  friend class RenderRegistry;
+  int32_t renderListSlot_ = -1;  // place in the world's render list, kept by RenderRegistry
   Vec3 ViewToWorld(Vec3 view) const;
 
   float m_fieldOfView = 60.0f;

@@ -22,6 +22,8 @@ class DotRenderer : public Behaviour {
   void Reflect(ReflectVisitor& v) override;
 
  private:
+  friend class RenderRegistry;
+  int32_t renderListSlot_ = -1;  // place in the world's render list, kept by RenderRegistry
   Color m_color{0.1f, 0.1f, 0.12f, 1};
   float m_diameter = 0.1f;
 };

@@ -29,6 +29,8 @@ class Light : public Behaviour {
   void Reflect(ReflectVisitor& v) override;
 
  private:
+  friend class RenderRegistry;
+  int32_t renderListSlot_ = -1;  // place in the world's render list, kept by RenderRegistry
   Color m_color = Color::White();
   float m_intensity = 1.0f;
   Color m_ambientColor{0.4f, 0.4f, 0.42f, 1.0f};

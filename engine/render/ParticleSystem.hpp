@@ -121,6 +121,9 @@ class ParticleSystem : public Behaviour {
   // cos of the cone's half angle, kept for the angle it was computed for.
   float ConeCosine();
 
+  friend class RenderRegistry;
+  int32_t renderListSlot_ = -1;  // place in the world's render list, kept by RenderRegistry
+
   bool m_playOnAwake = true;
   bool m_looping = true;
   float m_duration = 5.0f;

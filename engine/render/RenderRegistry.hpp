@@ -3,7 +3,8 @@
 // renderer (MeshRenderer, SkinnedMeshRenderer), line renderer, particle system,
 // blob shadow, dot, camera and light. Components join in OnEnable and leave in OnDisable, so a list
 // never holds an inactive, disabled or destroyed component. Lists keep join order.
-#include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -22,42 +23,56 @@ class RenderRegistry : public WorldSystem {
  public:
   explicit RenderRegistry(World&) {}
 
-  const std::vector<Renderer*>& renderers() const { return renderers_; }
-  const std::vector<LineRenderer*>& lineRenderers() const { return lineRenderers_; }
-  const std::vector<ParticleSystem*>& particleSystems() const { return particleSystems_; }
-  const std::vector<BlobShadow*>& blobShadows() const { return blobShadows_; }
-  const std::vector<DotRenderer*>& dots() const { return dots_; }
-  const std::vector<Camera*>& cameras() const { return cameras_; }
-  const std::vector<Light*>& lights() const { return lights_; }
+  const std::vector<Renderer*>& renderers() const;
+  const std::vector<LineRenderer*>& lineRenderers() const;
+  const std::vector<ParticleSystem*>& particleSystems() const;
+  const std::vector<BlobShadow*>& blobShadows() const;
+  const std::vector<DotRenderer*>& dots() const;
+  const std::vector<Camera*>& cameras() const;
+  const std::vector<Light*>& lights() const;
 
-  void Add(Renderer* r) { AddTo(renderers_, r); }
-  void Remove(Renderer* r) { std::erase(renderers_, r); }
-  void Add(LineRenderer* r) { AddTo(lineRenderers_, r); }
-  void Remove(LineRenderer* r) { std::erase(lineRenderers_, r); }
-  void Add(ParticleSystem* p) { AddTo(particleSystems_, p); }
-  void Remove(ParticleSystem* p) { std::erase(particleSystems_, p); }
-  void Add(BlobShadow* s) { AddTo(blobShadows_, s); }
-  void Remove(BlobShadow* s) { std::erase(blobShadows_, s); }
-  void Add(DotRenderer* d) { AddTo(dots_, d); }
-  void Remove(DotRenderer* d) { std::erase(dots_, d); }
-  void Add(Camera* c) { AddTo(cameras_, c); }
-  void Remove(Camera* c) { std::erase(cameras_, c); }
-  void Add(Light* l) { AddTo(lights_, l); }
-  void Remove(Light* l) { std::erase(lights_, l); }
+  void Add(Renderer* r);
+  void Remove(Renderer* r);
+  void Add(LineRenderer* r);
+  void Remove(LineRenderer* r);
+  void Add(ParticleSystem* p);
+  void Remove(ParticleSystem* p);
+  void Add(BlobShadow* s);
+  void Remove(BlobShadow* s);
+  void Add(DotRenderer* d);
+  void Remove(DotRenderer* d);
+  void Add(Camera* c);
+  void Remove(Camera* c);
+  void Add(Light* l);
+  void Remove(Light* l);
 
  private:
+  // Each listed component keeps its place in its list (renderListSlot_, -1 when not
+  // listed), so joining needs no search for a duplicate and leaving no search at all:
+  // the leaver's place is emptied, and the gaps are closed (keeping the order) before
+  // the list is next read, or once half of it is empty.
   template <class T>
-  static void AddTo(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
-  }
+  struct List {
+    std::vector<T*> items;
+    std::size_t gaps = 0;
+  };
+  template <class T>
+  static void Join(List<T>& list, T* item);
+  template <class T>
+  static void Leave(List<T>& list, T* item);
+  template <class T>
+  static void Close(List<T>& list);
+  template <class T>
+  static const std::vector<T*>& Read(List<T>& list);
 
-  std::vector<Renderer*> renderers_;
-  std::vector<LineRenderer*> lineRenderers_;
-  std::vector<ParticleSystem*> particleSystems_;
-  std::vector<BlobShadow*> blobShadows_;
-  std::vector<DotRenderer*> dots_;
-  std::vector<Camera*> cameras_;
-  std::vector<Light*> lights_;
+  // Mutable: reading closes the gaps first.
+  mutable List<Renderer> renderers_;
+  mutable List<LineRenderer> lineRenderers_;
+  mutable List<ParticleSystem> particleSystems_;
+  mutable List<BlobShadow> blobShadows_;
+  mutable List<DotRenderer> dots_;
+  mutable List<Camera> cameras_;
+  mutable List<Light> lights_;
 };
 
 }  // namespace engine

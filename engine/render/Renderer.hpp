@@ -53,6 +53,8 @@ class Renderer : public Behaviour {
   virtual void Delist(RenderRegistry& registry);
 
  private:
+  friend class RenderRegistry;
+  int32_t renderListSlot_ = -1;  // place in the world's render list, kept by RenderRegistry
   AssetRef<Material> m_material;
   std::shared_ptr<Material> ownMaterial_;
   KeptMatrix keptMatrix_;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <random>
 #include <vector>
 
 #include "RenderFixture.hpp"
@@ -92,6 +93,37 @@ TEST_F(RenderRegistryTest, ListsFollowEnabledActiveAndDestroyed) {
   EXPECT_TRUE(reg.renderers().empty());
   EXPECT_TRUE(reg.particleSystems().empty());
   EXPECT_TRUE(reg.cameras().empty());
+}
+
+// Renderers joining and leaving in any order, with the list read in between or not:
+// it always holds the enabled, active ones in the order they last joined.
+TEST_F(RenderRegistryTest, ListKeepsJoinOrderThroughRandomComingAndGoing) {
+  auto& reg = tw->GetSystem<engine::RenderRegistry>();
+  std::mt19937 rng(7);
+  auto make = [] { return SceneObject::Create("R")->AddComponent<engine::MeshRenderer>(); };
+  auto listed = [](const engine::Renderer* r) { return r->enabled() && r->sceneObject()->activeInHierarchy(); };
+  std::vector<engine::MeshRenderer*> alive;
+  std::vector<engine::Renderer*> expected;
+  for (int i = 0; i < 24; ++i) expected.push_back(alive.emplace_back(make()));
+  for (int step = 0; step < 3000; ++step) {
+    engine::MeshRenderer*& r = alive[rng() % alive.size()];
+    const bool was = listed(r);
+    switch (rng() % 5) {
+      case 0: r->SetEnabled(!r->enabled()); break;
+      case 1: r->sceneObject()->SetActive(!r->sceneObject()->activeSelf()); break;
+      case 2:
+        tw->DestroyImmediate(r->sceneObject());
+        if (was) std::erase(expected, r);
+        r = make();
+        expected.push_back(r);
+        continue;
+      case 3: ASSERT_EQ(reg.renderers(), expected) << "step " << step; break;
+      case 4: tw.Step(); break;
+    }
+    if (was && !listed(r)) std::erase(expected, r);
+    if (!was && listed(r)) expected.push_back(r);
+  }
+  EXPECT_EQ(reg.renderers(), expected);
 }
 
 TEST_F(RenderRegistryTest, TemplatesAreNotListedButTheirClonesAre) {
