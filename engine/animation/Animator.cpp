@@ -161,11 +161,14 @@ void Animator::RequestPlay(int32_t stateHash, int32_t layer, float normalizedTim
     // Callers ask for the same state frame after frame. The layers are rebuilt with
     // every controller build, so a state found is good for as long as they last.
     LayerPlayback& p = layers_[static_cast<std::size_t>(layer)];
-    if (p.foundState >= 0 && p.foundHash == stateHash) {
-      state = p.foundState;
+    if (p.foundState[0] >= 0 && p.foundHash[0] == stateHash) {
+      state = p.foundState[0];
+    } else if (p.foundState[1] >= 0 && p.foundHash[1] == stateHash) {
+      state = p.foundState[1];
     } else if ((state = m_controller->FindState(layer, stateHash)) >= 0) {
-      p.foundHash = stateHash;
-      p.foundState = state;
+      p.foundHash[p.foundNext] = stateHash;
+      p.foundState[p.foundNext] = state;
+      p.foundNext ^= 1;
     }
   }
   if (state < 0) return ReportUnknownState(stateHash, layer, name);
@@ -313,7 +316,8 @@ void Animator::Advance(float deltaTime) {
     }
     StepLayer(p, defs[i], dt);
   }
-  ShowPose();
+  // While a pose is owed, a step that only moved the times has nothing to record.
+  if (owingIndex_ < 0 || poseRecordDue_) ShowPose();
   // Most clips have no events: then no window has any to fire.
   if (eventsDue_) FireEvents();
   stepping_ = false;
@@ -387,7 +391,7 @@ void Animator::ShowPose() {
   if (owingIndex_ >= 0 && !defer) WriteDeferredPose();
   const bool owing = owingIndex_ >= 0;
   // The owed pose reads its times from the layers, so while no state, clip slot or
-  // weight changed there is nothing to record.
+  // weight changed there is nothing to record (Advance does not even call).
   if (owing && !poseRecordDue_) return;
   poseRecordDue_ = false;
   const auto& defs = m_controller->layers();

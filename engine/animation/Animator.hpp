@@ -153,9 +153,11 @@ class Animator : public Behaviour, public DeferredPose {
     // The state has no clip and no transitions (or there is none): a step without a
     // play pending changes nothing.
     bool still = false;
-    // The last state a Play by hash found on this layer, -1 for none yet.
-    int32_t foundHash = 0;
-    int32_t foundState = -1;
+    // The last two states a Play by hash found on this layer (a character going
+    // back and forth between two), -1 for none yet.
+    int32_t foundHash[2] = {0, 0};
+    int32_t foundState[2] = {-1, -1};
+    int32_t foundNext = 0;
     int32_t clipSlot = -1;
     float weight = 1;
     bool pending = false;
