@@ -9,6 +9,21 @@
 
 namespace engine {
 
+// What binding takes from the controller alone: its clips (each once, in the order
+// of the states), the distinct (path, property) pairs their tracks name, in the order
+// they first appear, and each clip's tracks as indices into those pairs.
+struct AnimatorBindingPlan {
+  struct Clip {
+    // Held, so the pointer compared with the controller's is never another clip's.
+    std::shared_ptr<AnimationClip> clip;
+    uint32_t revision = 0;
+    std::vector<uint32_t> trackKey;
+  };
+  std::vector<Clip> clips;
+  // The first track naming each pair.
+  std::vector<const AnimationClip::Track*> keys;
+};
+
 static_assert(AnimatedProperties::kMaxWidth == 4, "values are worked on as Float4");
 
 namespace {
@@ -19,10 +34,64 @@ bool SameValue(const float* a, const float* b) {
     differ |= FloatBits(a[i]) ^ FloatBits(b[i]);
   return differ == 0;
 }
+
+// Calls `visit` with each clip of the controller's states once, in order.
+template <class Visit>
+void ForEachClip(const AnimatorController& controller, Visit&& visit) {
+  std::vector<const AnimationClip*> seen;
+  for (const ControllerLayer& layer : controller.layers())
+    for (const ControllerState& state : layer.states) {
+      const AnimationClip* clip = state.motion.get();
+      if (!clip || std::find(seen.begin(), seen.end(), clip) != seen.end()) continue;
+      seen.push_back(clip);
+      if (!visit(state.motion)) return;
+    }
+}
+
+// Whether the plan was made from these clips as they are.
+bool PlanFits(const AnimatorBindingPlan& plan, const AnimatorController& controller) {
+  std::size_t n = 0;
+  bool fits = true;
+  ForEachClip(controller, [&](const std::shared_ptr<AnimationClip>& clip) {
+    fits = n < plan.clips.size() && plan.clips[n].clip == clip && plan.clips[n].revision == clip->revision();
+    ++n;
+    return fits;
+  });
+  return fits && n == plan.clips.size();
+}
+
+std::shared_ptr<AnimatorBindingPlan> MakePlan(const AnimatorController& controller) {
+  auto plan = std::make_shared<AnimatorBindingPlan>();
+  ForEachClip(controller, [&](const std::shared_ptr<AnimationClip>& clip) {
+    AnimatorBindingPlan::Clip entry;
+    entry.clip = clip;
+    entry.revision = clip->revision();
+    entry.trackKey.reserve(clip->tracks().size());
+    for (const AnimationClip::Track& track : clip->tracks()) {
+      std::size_t k = 0;
+      for (; k < plan->keys.size(); ++k) {
+        const AnimationClip::Track& key = *plan->keys[k];
+        if (key.pathHash == track.pathHash && key.propertyHash == track.propertyHash && key.path == track.path &&
+            key.property == track.property)
+          break;
+      }
+      if (k == plan->keys.size()) plan->keys.push_back(&track);
+      entry.trackKey.push_back(static_cast<uint32_t>(k));
+    }
+    plan->clips.push_back(std::move(entry));
+    return true;
+  });
+  return plan;
+}
+
+const AnimatorBindingPlan& PlanFor(const AnimatorController& controller) {
+  std::shared_ptr<AnimatorBindingPlan>& kept = controller.bindingPlan();
+  if (!kept || !PlanFits(*kept, controller)) kept = MakePlan(controller);
+  return *kept;
+}
 }  // namespace
 
 void AnimatorBindings::Clear() {
-  keys_.clear();
   carriers_.clear();
   rest_.clear();
   value_.clear();
@@ -36,14 +105,12 @@ void AnimatorBindings::Clear() {
 
 void AnimatorBindings::Bind(SceneObject& root, const AnimatorController& controller) {
   Clear();
-  std::size_t states = 0;
-  for (const ControllerLayer& layer : controller.layers()) states += layer.states.size();
-  clips_.reserve(states);
-  for (const ControllerLayer& layer : controller.layers())
-    for (const ControllerState& state : layer.states)
-      if (state.motion && ClipSlot(state.motion.get()) < 0) AddClip(root, *state.motion);
-  keys_.clear();
-  keys_.shrink_to_fit();
+  const AnimatorBindingPlan& plan = PlanFor(controller);
+  carriers_.reserve(plan.keys.size());
+  rest_.reserve(plan.keys.size());
+  for (const AnimationClip::Track* key : plan.keys) BindKey(root, *key);
+  clips_.reserve(plan.clips.size());
+  for (const AnimatorBindingPlan::Clip& clip : plan.clips) AddClip(*clip.clip, clip.trackKey);
   const std::size_t count = carriers_.size();
   value_.assign(count, Value{});
   animated_.assign(count, 0);
@@ -69,11 +136,16 @@ void AnimatorBindings::FindPoseTargets() {
   if (!deferrable_) poseTargets_.clear();
 }
 
-void AnimatorBindings::AddClip(SceneObject& root, const AnimationClip& clip) {
+void AnimatorBindings::AddClip(const AnimationClip& clip, const std::vector<uint32_t>& trackKey) {
   ClipMap map;
   map.clip = &clip;
-  map.trackBinding.reserve(clip.tracks().size());
-  for (const AnimationClip::Track& track : clip.tracks()) map.trackBinding.push_back(BindTrack(root, track));
+  map.trackBinding.reserve(trackKey.size());
+  const auto& tracks = clip.tracks();
+  // A track binds where its pair is bound, when the property takes its width.
+  for (std::size_t t = 0; t < trackKey.size(); ++t) {
+    const AnimatedProperty* p = carriers_[trackKey[t]].property;
+    map.trackBinding.push_back(p && p->width == tracks[t].width ? static_cast<int32_t>(trackKey[t]) : -1);
+  }
   MapTracks(map);
   clips_.push_back(std::move(map));
 }
@@ -102,15 +174,7 @@ void AnimatorBindings::MapTracks(ClipMap& map) const {
   }
 }
 
-int32_t AnimatorBindings::BindTrack(SceneObject& root, const AnimationClip::Track& track) {
-  for (std::size_t i = 0; i < keys_.size(); ++i) {
-    const AnimationClip::Track& key = *keys_[i];
-    if (key.pathHash == track.pathHash && key.propertyHash == track.propertyHash && key.path == track.path &&
-        key.property == track.property) {
-      const AnimatedProperty* p = carriers_[i].property;
-      return p && p->width == track.width ? static_cast<int32_t>(i) : -1;
-    }
-  }
+void AnimatorBindings::BindKey(SceneObject& root, const AnimationClip::Track& track) {
   Carrier carrier;
   Value rest;
   SceneObject* target = root.Find(track.path);
@@ -134,11 +198,8 @@ int32_t AnimatorBindings::BindTrack(SceneObject& root, const AnimationClip::Trac
     Log::Warning(target->Path(), "no component here has the animated property '{}'; the track is ignored",
                  track.property);
   }
-  const bool usable = carrier.property != nullptr;
-  keys_.push_back(&track);
   carriers_.push_back(carrier);
   rest_.push_back(rest);
-  return usable ? static_cast<int32_t>(carriers_.size()) - 1 : -1;
 }
 
 int32_t AnimatorBindings::ClipSlot(const AnimationClip* clip) const {

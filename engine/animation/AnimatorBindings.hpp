@@ -1,7 +1,9 @@
 #pragma once
 // The animated properties of one animator, resolved once: every (path, property)
 // pair that any clip of its controller animates, bound to the component that carries
-// it, with the value it had when bound (its rest value). A pose is built each step
+// it, with the value it had when bound (its rest value). Which pairs there are and
+// which track names which is the same for every animator on a controller, so that is
+// worked out once per controller (and again when its clips change) and shared. A pose is built each step
 // from the rest values and the clips of the layers' current states, then written.
 // A property that stops being animated (its state left) is set back to its rest value
 // once, so code may move it again afterwards.
@@ -95,16 +97,15 @@ class AnimatorBindings {
     std::vector<ClipTrack> tracks;
   };
 
-  int32_t BindTrack(SceneObject& root, const AnimationClip::Track& track);
-  void AddClip(SceneObject& root, const AnimationClip& clip);
+  // Resolves a (path, property) pair named by `track`, the first track naming it.
+  void BindKey(SceneObject& root, const AnimationClip::Track& track);
+  // `trackKey`: each track's pair, by index.
+  void AddClip(const AnimationClip& clip, const std::vector<uint32_t>& trackKey);
   void MapTracks(ClipMap& map) const;
   void CheckCarriers();
   void FindPoseTargets();
   void Write(std::size_t binding, const float* value);
 
-  // One per binding, only used while binding (the controller holds its clips then):
-  // the first track bound to it.
-  std::vector<const AnimationClip::Track*> keys_;
   // Per binding, by index.
   std::vector<Carrier> carriers_;
   std::vector<Value> rest_;

@@ -35,6 +35,8 @@
 
 namespace engine {
 
+struct AnimatorBindingPlan;
+
 struct ControllerTransition {
   std::string to;
   float exitTime = 1;
@@ -122,6 +124,10 @@ class AnimatorController : public Asset {
   void Reflect(ReflectVisitor& v) override;
   bool OnLoaded(std::string* error) override { return Build(error); }
 
+  // Kept by AnimatorBindings: how the tracks of this controller's clips map to
+  // properties, shared by every animator bound to it (it checks the clips itself).
+  std::shared_ptr<AnimatorBindingPlan>& bindingPlan() const { return bindingPlan_; }
+
  private:
   void BuildAndLog();
   bool ResolveLayer(ControllerLayer& layer, std::string* error) const;
@@ -132,6 +138,7 @@ class AnimatorController : public Asset {
   bool built_ = false;
   bool buildFailed_ = false;
   uint32_t version_ = 0;
+  mutable std::shared_ptr<AnimatorBindingPlan> bindingPlan_;
 };
 
 }  // namespace engine
