@@ -1,6 +1,7 @@
 #include "engine/audio/AudioMixerState.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 
 #include "engine/core/World.hpp"
@@ -23,6 +24,25 @@ float AudioMixerState::GroupDb(int32_t group, double now) const {
 }
 
 float AudioMixerState::GroupGain(int32_t group, double now) const {
+  const auto g = static_cast<std::size_t>(group);
+  const bool settled = Settled(now);
+  if (g < keptGains_.size()) {
+    const KeptGain& kept = keptGains_[g];
+    // The same time, bit for bit (a NaN too), or settled then and now: the same gain.
+    if (kept.known && ((kept.settled && settled) || std::bit_cast<uint64_t>(kept.now) == std::bit_cast<uint64_t>(now)))
+      return kept.gain;
+  }
+  return KeepGroupGain(group, now, settled);
+}
+
+float AudioMixerState::KeepGroupGain(int32_t group, double now, bool settled) const {
+  if (keptGains_.size() != groupParents.size()) keptGains_.assign(groupParents.size(), {});
+  KeptGain& kept = keptGains_[static_cast<std::size_t>(group)];
+  kept = {now, WorkOutGroupGain(group, now), true, settled};
+  return kept.gain;
+}
+
+float AudioMixerState::WorkOutGroupGain(int32_t group, double now) const {
   float gain = 1.0f;
   for (int32_t g = group; g >= 0 && gain > 0.0f; g = groupParents[static_cast<std::size_t>(g)])
     gain *= DecibelsToGain(GroupDb(g, now));
@@ -35,6 +55,7 @@ void AudioMixerState::TransitionTo(int32_t snapshot, float seconds, double now) 
   transitionStart = now;
   transitionLength = seconds > 0 ? seconds : 0;
   currentSnapshot = snapshot;
+  keptGains_.clear();
 }
 
 }  // namespace engine

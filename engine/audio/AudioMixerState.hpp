@@ -22,7 +22,8 @@ struct AudioMixerState {
   std::vector<std::vector<float>> snapshotDb;  // [snapshot][group]
 
   // Volumes move from `fromDb` to `toDb` over [start, start + length] (seconds of
-  // unscaled world time); a zero length is a switch at once.
+  // unscaled world time); a zero length is a switch at once. Changed only by
+  // TransitionTo once the state is built (the kept gains below rely on it).
   std::vector<float> fromDb;
   std::vector<float> toDb;
   double transitionStart = 0;
@@ -30,9 +31,25 @@ struct AudioMixerState {
   int32_t currentSnapshot = -1;
 
   float GroupDb(int32_t group, double now) const;
-  // The group's own gain times that of every parent up to the root.
+  // The group's own gain times that of every parent up to the root. Every source
+  // routed to a group asks each frame, so the answer is kept per group: for the
+  // time it was worked out at, and for as long as no transition runs (then it
+  // depends on `toDb` alone, which only TransitionTo changes).
   float GroupGain(int32_t group, double now) const;
   void TransitionTo(int32_t snapshot, float seconds, double now);
+
+ private:
+  bool Settled(double now) const { return transitionLength <= 0 || now >= transitionStart + transitionLength; }
+  float KeepGroupGain(int32_t group, double now, bool settled) const;
+  float WorkOutGroupGain(int32_t group, double now) const;
+
+  struct KeptGain {
+    double now = 0;
+    float gain = 1;
+    bool known = false;
+    bool settled = false;
+  };
+  mutable std::vector<KeptGain> keptGains_;
 };
 
 // Unscaled time of the current world, the clock that snapshot transitions run on.

@@ -36,12 +36,6 @@ void SoftwareMixer::RemoveEmitter(int32_t emitter) {
   freeEmitters_.push_back(emitter);
 }
 
-void SoftwareMixer::SetEmitterGain(int32_t emitter, float gain) { emitters_[static_cast<std::size_t>(emitter)].gain = gain; }
-
-void SoftwareMixer::SetEmitterPitch(int32_t emitter, float pitch) {
-  emitters_[static_cast<std::size_t>(emitter)].pitch = pitch;
-}
-
 void SoftwareMixer::SetEmitterPaused(int32_t emitter, bool paused) {
   emitters_[static_cast<std::size_t>(emitter)].paused = paused;
 }
@@ -58,6 +52,7 @@ VoiceId SoftwareMixer::Start(int32_t emitter, VoiceStart start) {
   auto slot = std::find_if(voices_.begin(), voices_.end(), [](const Voice& v) { return !v.active; });
   if (slot == voices_.end()) return {};
   Voice& v = *slot;
+  usedVoices_ = std::max(usedVoices_, static_cast<std::size_t>(slot - voices_.begin()) + 1);
   const AudioClip& clip = *start.clip;
   // Generation 0 means "no voice", so the counter skips it when it wraps.
   if (++v.generation == 0) v.generation = 1;
@@ -93,7 +88,7 @@ void SoftwareMixer::Stop(VoiceId voice) {
 }
 
 void SoftwareMixer::StopAll(int32_t emitter) {
-  for (Voice& v : voices_)
+  for (Voice& v : UsedVoices())
     if (v.active && v.emitter == emitter) Finish(v);
 }
 
@@ -114,11 +109,15 @@ void SoftwareMixer::SetLoop(VoiceId voice, bool loop) {
 
 void SoftwareMixer::Finish(Voice& v) {
   v.active = false;
+  finishedSinceRelease_ = true;
   --emitters_[static_cast<std::size_t>(v.emitter)].activeVoices;
 }
 
 void SoftwareMixer::ReleaseFinished() {
-  for (Voice& v : voices_)
+  // Only a finished voice holds a clip while inactive.
+  if (!finishedSinceRelease_) return;
+  finishedSinceRelease_ = false;
+  for (Voice& v : UsedVoices())
     if (!v.active && v.clip) {
       v.clip.reset();
       v.data = nullptr;
@@ -126,7 +125,8 @@ void SoftwareMixer::ReleaseFinished() {
 }
 
 std::size_t SoftwareMixer::activeVoiceCount() const {
-  return static_cast<std::size_t>(std::count_if(voices_.begin(), voices_.end(), [](const Voice& v) { return v.active; }));
+  const auto used = UsedVoices();
+  return static_cast<std::size_t>(std::count_if(used.begin(), used.end(), [](const Voice& v) { return v.active; }));
 }
 
 // ---- mixing ----------------------------------------------------------------------
@@ -204,12 +204,12 @@ void SoftwareMixer::MixVoice(Voice& v, float* out, std::size_t frames) {
 
 void SoftwareMixer::Mix(float* stereo, std::size_t frames) {
   std::fill(stereo, stereo + 2 * frames, 0.0f);
-  for (Voice& v : voices_)
+  for (Voice& v : UsedVoices())
     if (v.active) MixVoice(v, stereo, frames);
 }
 
 void SoftwareMixer::Advance(std::size_t frames) {
-  for (Voice& v : voices_) {
+  for (Voice& v : UsedVoices()) {
     if (!v.active || emitters_[static_cast<std::size_t>(v.emitter)].paused) continue;
     const std::size_t first = ConsumeDelay(v, frames);
     if (first >= frames) continue;

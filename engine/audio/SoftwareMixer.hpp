@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <vector>
 
 namespace engine {
@@ -41,9 +42,9 @@ class SoftwareMixer {
   int32_t AddEmitter();
   // Stops the emitter's voices and frees its slot.
   void RemoveEmitter(int32_t emitter);
-  void SetEmitterGain(int32_t emitter, float gain);
+  void SetEmitterGain(int32_t emitter, float gain) { emitters_[static_cast<std::size_t>(emitter)].gain = gain; }
   // Playback rate factor: 2 plays an octave up and twice as fast.
-  void SetEmitterPitch(int32_t emitter, float pitch);
+  void SetEmitterPitch(int32_t emitter, float pitch) { emitters_[static_cast<std::size_t>(emitter)].pitch = pitch; }
   // A paused emitter's voices hold their place (delays included) and are silent.
   void SetEmitterPaused(int32_t emitter, bool paused);
   // Voices started and not yet finished or stopped, paused ones included.
@@ -114,7 +115,15 @@ class SoftwareMixer {
   bool WrapOrFinish(Voice& v);
   void Finish(Voice& v);
 
+  // The voices in use so far: those from here on have never started. Start takes the
+  // first free slot, so the walks over the voices stop here.
+  std::span<Voice> UsedVoices() { return {voices_.data(), usedVoices_}; }
+  std::span<const Voice> UsedVoices() const { return {voices_.data(), usedVoices_}; }
+
   std::vector<Voice> voices_;
+  std::size_t usedVoices_ = 0;
+  // A voice has finished since the last ReleaseFinished and may still hold its clip.
+  bool finishedSinceRelease_ = false;
   std::vector<Emitter> emitters_;
   std::vector<int32_t> freeEmitters_;
   float masterGain_ = 1.0f;

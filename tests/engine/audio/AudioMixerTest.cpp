@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <random>
 
 #include "engine/audio/AudioMixerRefs.hpp"
+#include "engine/audio/AudioMixerState.hpp"
 #include "engine/content/Resources.hpp"
 #include "engine/core/Log.hpp"
 #include "tests/support/TempDir.hpp"
@@ -98,6 +101,40 @@ TEST(AudioMixer, GroupHandlesOutliveTheAsset) {
   EXPECT_EQ(sfx.audioMixer(), nullptr);
   EXPECT_EQ(sfx.name(), "SFX");
   EXPECT_EQ(sfx.Gain(0), 0.0f);
+}
+
+// The gains kept per group must be what working them out again gives, bit for bit,
+// through transitions started and ended at random times and times asked out of order.
+TEST(AudioMixer, KeptGroupGainsMatchWorkingThemOut) {
+  for (uint32_t seed : {1u, 2u, 3u, 4u}) {
+    SCOPED_TRACE(seed);
+    AudioMixerState state;
+    state.groupParents = {-1, 0, 0, 2, 3, 0};
+    state.snapshotDb = {{0, 0, 0, 0, 0, 0}, {-80, 0, 0, 0, 0, 0}, {0, -3, -20, -6, 0, -80}, {2, -7.5f, 0, -1, -30, 0}};
+    state.fromDb.assign(6, 0.0f);
+    state.toDb = state.snapshotDb[0];
+    std::mt19937 random(seed);
+    auto pick = [&](int n) { return static_cast<int>(random() % static_cast<uint32_t>(n)); };
+    double clock = 0;
+    for (int step = 0; step < 400; ++step) {
+      const int what = pick(10);
+      if (what == 0) {
+        const float lengths[] = {0.0f, 0.05f, 0.5f, 2.0f};
+        state.TransitionTo(pick(4), lengths[pick(4)], clock);
+      } else if (what < 6) {
+        clock += pick(4) * (1.0 / 60.0);
+      }
+      // Mostly the current time, sometimes an earlier one or no number at all.
+      const double times[] = {clock, clock, clock, clock - 0.3, 0.0, std::nan("")};
+      const double now = times[pick(6)];
+      const int32_t group = pick(6);
+      float expected = 1.0f;
+      for (int32_t g = group; g >= 0 && expected > 0.0f; g = state.groupParents[static_cast<std::size_t>(g)])
+        expected *= DecibelsToGain(state.GroupDb(g, now));
+      ASSERT_EQ(std::bit_cast<uint32_t>(state.GroupGain(group, now)), std::bit_cast<uint32_t>(expected))
+          << "step " << step << " group " << group << " at " << now;
+    }
+  }
 }
 
 TEST(AudioMixer, RefusesInconsistentDescriptions) {

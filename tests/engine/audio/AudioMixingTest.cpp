@@ -5,10 +5,14 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
+#include <utility>
+#include <vector>
 
 #include "engine/audio/AudioMixer.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/AudioSystem.hpp"
+#include "engine/audio/SoftwareMixer.hpp"
 #include "engine/core/Log.hpp"
 #include "tests/engine/audio/AudioTestSupport.hpp"
 #include "tests/support/TempDir.hpp"
@@ -414,6 +418,53 @@ TEST_F(Mixing, DestroyedSourcesFallSilentAndReleasedClipsPlayOn) {
   EXPECT_EQ(audio_test::FirstSounding(out, 2 * kFrameSamples), out.frameCount());
   EXPECT_EQ(audio.sourceCount(), 0u);
   EXPECT_EQ(audio.mixer().activeVoiceCount(), 0u);
+}
+
+// Each way a voice ends lets its clip go at the next release, and voices in any
+// slot (the last one too, and slots freed and taken again) go on mixing.
+TEST(SoftwareMixerVoices, EndedVoicesLetTheirClipsGoAndEverySlotMixes) {
+  SoftwareMixer mixer(4);
+  const int32_t kept = mixer.AddEmitter();
+  const int32_t removed = mixer.AddEmitter();
+  auto start = [&](int32_t emitter, std::size_t frames, bool loop) {
+    auto clip = audio_test::ConstantClip(0.25f, frames);
+    std::weak_ptr<const AudioClip> watch = clip;
+    return std::pair{mixer.Start(emitter, {std::move(clip), 1.0f, loop}), watch};
+  };
+  auto [stopped, stoppedClip] = start(kept, 1000, true);
+  auto [runsOut, runsOutClip] = start(kept, 100, false);
+  auto [ofRemoved, ofRemovedClip] = start(removed, 1000, true);
+  auto [last, lastClip] = start(kept, 1000, true);
+  ASSERT_TRUE(last);
+  EXPECT_EQ(last.index, 3u);
+
+  mixer.ReleaseFinished();
+  EXPECT_FALSE(stoppedClip.expired());
+  mixer.Stop(stopped);
+  mixer.ReleaseFinished();
+  EXPECT_TRUE(stoppedClip.expired());
+  std::vector<float> stereo(2 * 200);
+  mixer.Mix(stereo.data(), 200);
+  EXPECT_FLOAT_EQ(stereo[2 * 50], 0.75f) << "the voice running out, the removed emitter's and the last slot's";
+  EXPECT_FLOAT_EQ(stereo[2 * 150], 0.5f) << "the voice of 100 frames has run out";
+  mixer.ReleaseFinished();
+  EXPECT_TRUE(runsOutClip.expired());
+  mixer.RemoveEmitter(removed);
+  mixer.ReleaseFinished();
+  EXPECT_TRUE(ofRemovedClip.expired());
+  EXPECT_FALSE(lastClip.expired());
+
+  // Freed slots are taken again from the first; the last slot still sounds.
+  auto [again, againClip] = start(kept, 1000, true);
+  EXPECT_EQ(again.index, 0u);
+  mixer.Mix(stereo.data(), 200);
+  EXPECT_FLOAT_EQ(stereo[2 * 100], 0.5f);
+  mixer.Advance(2000);
+  mixer.Stop(last);
+  mixer.ReleaseFinished();
+  EXPECT_TRUE(lastClip.expired());
+  EXPECT_FALSE(againClip.expired());
+  EXPECT_EQ(mixer.activeVoiceCount(), 1u);
 }
 
 TEST_F(Mixing, ABusyVoicePoolDropsNewSoundsWithOneWarning) {
