@@ -24,6 +24,8 @@ ObjectHandle ObjectRegistry::Add(Object* object) {
   } else {
     index = static_cast<uint32_t>(slots.size());
     slots.push_back({});
+    slotData_ = slots.data();
+    slotCount_ = slots.size();
   }
   slots[index].object = object;
   ++live_;

@@ -40,9 +40,8 @@ class Object {
 class ObjectRegistry {
  public:
   static Object* Resolve(ObjectHandle h) {
-    auto& slots = Slots();
-    if (h.generation == 0 || h.index >= slots.size()) return nullptr;
-    const Slot& s = slots[h.index];
+    if (h.generation == 0 || h.index >= slotCount_) return nullptr;
+    const Slot& s = slotData_[h.index];
     return s.generation == h.generation ? s.object : nullptr;
   }
   // Makes every handle to the object read empty; the memory itself is freed by its owner.
@@ -59,7 +58,7 @@ class ObjectRegistry {
     uint32_t generation = 1;
   };
   // Never freed: objects held in other statics may be destroyed during exit after
-  // any ordinary static would be gone. Inline, as every handle read comes here.
+  // any ordinary static would be gone.
   static std::vector<Slot>& Slots() {
     static auto* slots = new std::vector<Slot>(1);  // slot 0 stays unused
     return *slots;
@@ -67,6 +66,10 @@ class ObjectRegistry {
   static std::vector<uint32_t>& FreeList();
   static ObjectHandle Add(Object* object);
   static void Remove(Object* object);
+  // The slots' storage and size as Add last left them, for Resolve: plain values
+  // read with no first-use check, as every handle read comes here.
+  static inline Slot* slotData_ = nullptr;
+  static inline std::size_t slotCount_ = 0;
   static inline std::size_t live_ = 0;
   static inline uint64_t removals_ = 0;
 };
