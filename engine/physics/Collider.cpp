@@ -11,6 +11,7 @@ ENGINE_REGISTER_ABSTRACT(Collider, "Engine.Collider")
 void Collider::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
   v.Field("m_isTrigger", isTrigger_);
+  TriggerChanged();
 }
 
 const Collider::PlacedShape& Collider::placedShape() const {

@@ -20,7 +20,10 @@ class Collider : public Behaviour {
   ENGINE_OBJECT(Collider, Behaviour)
  public:
   bool isTrigger() const { return isTrigger_; }
-  void SetIsTrigger(bool trigger) { isTrigger_ = trigger; }
+  void SetIsTrigger(bool trigger) {
+    isTrigger_ = trigger;
+    TriggerChanged();
+  }
 
   // The authored shape placed by the object's transform (position, rotation, lossy scale).
   virtual Shape3D WorldShape() const = 0;
@@ -34,6 +37,8 @@ class Collider : public Behaviour {
   // Grows whenever a registered collider's authored shape changes, so those keeping
   // placed shapes of many colliders know when to look at each again.
   static uint64_t shapeEdits() { return shapeEdits_; }
+  // The same for a registered collider's trigger flag.
+  static uint64_t triggerEdits() { return triggerEdits_; }
 
   void Reflect(ReflectVisitor& v) override;
 
@@ -55,6 +60,12 @@ class Collider : public Behaviour {
   }
 
  private:
+  // Only a registered collider's edit is counted: the system looks at a trigger's flag
+  // when it registers.
+  void TriggerChanged() {
+    if (systemSlot_ >= 0) ++triggerEdits_;
+  }
+
   friend class PhysicsSystem;
   template <class, class>
   friend class ColliderList;
@@ -66,6 +77,7 @@ class Collider : public Behaviour {
   mutable const Transform* placedFor_ = nullptr;
   mutable uint64_t placedAtChange_ = 0;
   static inline uint64_t shapeEdits_ = 0;
+  static inline uint64_t triggerEdits_ = 0;
 };
 
 }  // namespace engine

@@ -48,9 +48,6 @@ bool SameBits(const SphereShape& a, const SphereShape& b) {
   return engine::SameBits(a.center, b.center) && engine::SameBits(a.radius, b.radius);
 }
 
-const Shape3D& ShapeOf(const Shape3D* shape) { return *shape; }
-const Shape2D& ShapeOf(const Shape2D& shape) { return shape; }
-
 void Deliver(Behaviour& receiver, Collider& other) { receiver.OnTriggerEnter(other); }
 void Deliver(Behaviour& receiver, Collider2D& other) { receiver.OnTriggerEnter2D(other); }
 
@@ -64,6 +61,7 @@ void PhysicsSystem::Step() {
   if (colliders_.Compact()) {
     // Places in the list moved: the grid and the left-out list are made again from
     // the kept bounds.
+    triggersKnown_ = false;
     rayGrid_.Clear();
     unplaced_.clear();
     for (uint32_t slot = 0; slot < colliders_.entries().size(); ++slot) {
@@ -77,23 +75,58 @@ void PhysicsSystem::Step() {
   colliders2D_.Compact();
   contacts_.BeginStep();
   begins_.clear();
-  Gather3D();
-  FindBegins(bodies_, false);
+  FindBegins3D();
   Gather2D();
-  FindBegins(bodies2D_, true);
+  FindBegins2D();
   contacts_.EndStep();
   DispatchBegins();
 }
 
-void PhysicsSystem::Gather3D() {
-  bodies_.clear();
-  for (const Ref<Collider>& entry : colliders_.entries()) {
-    Collider* c = Participant<Collider>(entry.Handle());
-    if (!c) continue;
-    const Collider::PlacedShape& placed = c->placedShape();
-    bodies_.push_back({c->Handle(), c->sceneObject(), &placed.shape, placed.bound.center, placed.bound.radius,
-                       c->contactSerial_, c->isTrigger()});
+// Every pair once in which at least one is a trigger, as the 2D step finds them, from
+// the bounds the ray grid keeps: once it is up to date every collider that takes part
+// is placed with the bound of its current shape, and the rest are not placed. So the
+// bounds are tested before anything is asked of the colliders, and no collider is
+// looked at that cannot meet a trigger.
+void PhysicsSystem::FindBegins3D() {
+  SyncRayGrid();
+  KnowTriggers();
+  const std::vector<Ref<Collider>>& entries = colliders_.entries();
+  const std::vector<RayBody>& bodies = colliders_.extras();
+  const auto count = static_cast<uint32_t>(entries.size());
+  for (const uint32_t t : triggers_) {
+    Collider* trigger = Participant<Collider>(entries[t].Handle());
+    if (!trigger || !trigger->isTrigger() || !bodies[t].placed) continue;
+    const SphereShape& near = bodies[t].bound;
+    for (uint32_t j = 0; j < count; ++j) {
+      if (j == t || !bodies[j].placed) continue;
+      const bool triggerFirst = t < j;
+      const uint32_t i = triggerFirst ? t : j, k = triggerFirst ? j : t;
+      const SphereShape& far = bodies[j].bound;
+      if (triggerFirst ? BoundsApart(near.center, near.radius, far.center, far.radius)
+                       : BoundsApart(far.center, far.radius, near.center, near.radius))
+        continue;
+      Collider* other = Participant<Collider>(entries[j].Handle());
+      // Two triggers meet from the earlier one.
+      if (!other || (j < t && other->isTrigger())) continue;
+      Collider& a = triggerFirst ? *trigger : *other;
+      Collider& b = triggerFirst ? *other : *trigger;
+      // Parts of one object do not touch themselves.
+      if (a.sceneObject() == b.sceneObject()) continue;
+      if (!Overlaps(a.placedShape().shape, b.placedShape().shape)) continue;
+      if (contacts_.Touch(a.contactSerial_, b.contactSerial_)) begins_.push_back({a.Handle(), b.Handle(), false, i, k});
+    }
   }
+  SortBegins(0);
+}
+
+void PhysicsSystem::KnowTriggers() {
+  if (triggersKnown_ && triggerEditsSeen_ == Collider::triggerEdits()) return;
+  triggersKnown_ = true;
+  triggerEditsSeen_ = Collider::triggerEdits();
+  triggers_.clear();
+  const std::vector<Ref<Collider>>& entries = colliders_.entries();
+  for (uint32_t slot = 0; slot < entries.size(); ++slot)
+    if (Collider* c = entries[slot].get(); c && c->isTrigger()) triggers_.push_back(slot);
 }
 
 void PhysicsSystem::Gather2D() {
@@ -111,8 +144,8 @@ void PhysicsSystem::Gather2D() {
 // Every pair once in which at least one is a trigger: each trigger against every
 // other body (two triggers meet from the one gathered first). The begins come out in
 // the order a walk over all pairs, earlier body first, would find them.
-template <class B>
-void PhysicsSystem::FindBegins(const std::vector<B>& bodies, bool planar) {
+void PhysicsSystem::FindBegins2D() {
+  const std::vector<Body2D>& bodies = bodies2D_;
   const std::size_t firstBegin = begins_.size();
   const std::size_t n = bodies.size();
   for (std::size_t t = 0; t < n; ++t) {
@@ -120,20 +153,24 @@ void PhysicsSystem::FindBegins(const std::vector<B>& bodies, bool planar) {
     for (std::size_t j = 0; j < n; ++j) {
       if (j == t || (j < t && bodies[j].trigger)) continue;
       const std::size_t i = std::min(t, j), k = std::max(t, j);
-      const B& a = bodies[i];
-      const B& b = bodies[k];
+      const Body2D& a = bodies[i];
+      const Body2D& b = bodies[k];
       // Parts of one object do not touch themselves.
       if (a.owner == b.owner) continue;
       if (BoundsApart(a.boundCenter, a.boundRadius, b.boundCenter, b.boundRadius)) continue;
-      if (!Overlaps(ShapeOf(a.shape), ShapeOf(b.shape))) continue;
+      if (!Overlaps(a.shape, b.shape)) continue;
       if (contacts_.Touch(a.serial, b.serial))
-        begins_.push_back({a.collider, b.collider, planar, static_cast<uint32_t>(i), static_cast<uint32_t>(k)});
+        begins_.push_back({a.collider, b.collider, true, static_cast<uint32_t>(i), static_cast<uint32_t>(k)});
     }
   }
+  SortBegins(firstBegin);
+}
+
+void PhysicsSystem::SortBegins(std::size_t first) {
   auto inPairOrder = [](const Begin& x, const Begin& y) {
     return x.firstIndex != y.firstIndex ? x.firstIndex < y.firstIndex : x.secondIndex < y.secondIndex;
   };
-  std::sort(begins_.begin() + static_cast<std::ptrdiff_t>(firstBegin), begins_.end(), inPairOrder);
+  std::sort(begins_.begin() + static_cast<std::ptrdiff_t>(first), begins_.end(), inPairOrder);
 }
 
 void PhysicsSystem::DispatchBegins() {
@@ -183,6 +220,7 @@ PhysicsSystem::~PhysicsSystem() {
 void PhysicsSystem::Register(Collider& collider) {
   if (collider.systemSlot_ >= 0) return;
   colliders_.Add(collider, ++lastSerial_);
+  if (collider.isTrigger()) triggersKnown_ = false;
   // Watching reports the transform, so the next query places the collider. The only
   // collider on its transform is noted there, so a move leads straight to it.
   Transform& transform = *collider.transform();

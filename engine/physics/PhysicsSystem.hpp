@@ -17,7 +17,9 @@
 //
 // Rays look the 3D colliders up in a grid of their bounding spheres (RayGrid). The
 // system watches the transforms of its colliders, so a query places again only the
-// colliders that moved since the last one (and all of them after a shape edit).
+// colliders that moved since the last one (and all of them after a shape edit). The
+// step brings the grid up to date the same way and meets the 3D triggers with the
+// others by the bounds kept there.
 #include <cstdint>
 #include <vector>
 
@@ -56,21 +58,17 @@ class PhysicsSystem : public WorldSystem {
   std::size_t ContactCount() const { return contacts_.size(); }
 
  private:
-  // A collider as the step sees it: its world shape and a bounding sphere for quick
-  // rejection. A 3D body points at the shape its collider keeps (no hook runs while
-  // the bodies are looked at); a 2D body holds its shape.
-  template <class Shape, class Point>
-  struct Body {
+  // A 2D collider as the step sees it: its world shape and a bounding circle for quick
+  // rejection.
+  struct Body2D {
     ObjectHandle collider;
     const SceneObject* owner;
-    Shape shape;
-    Point boundCenter;
+    Shape2D shape;
+    Vec2 boundCenter;
     float boundRadius;
     uint64_t serial;
     bool trigger;
   };
-  using Body3D = Body<const Shape3D*, Vec3>;
-  using Body2D = Body<Shape2D, Vec2>;
 
   // What rays look at first for each 3D collider: its bounding sphere as last placed
   // in the grid (false `placed`: not in the grid, as it took no part when last looked at).
@@ -91,14 +89,17 @@ class PhysicsSystem : public WorldSystem {
     ObjectHandle first;
     ObjectHandle second;
     bool planar;  // a 2D pair
-    uint32_t firstIndex;  // the pair's places among the step's bodies
+    uint32_t firstIndex;  // the pair's places in registration order (slots, or among the 2D bodies)
     uint32_t secondIndex;
   };
 
-  void Gather3D();
+  void FindBegins3D();
+  // Knows the registered triggers again if one registered, left or changed its flag.
+  void KnowTriggers();
   void Gather2D();
-  template <class B>
-  void FindBegins(const std::vector<B>& bodies, bool planar);
+  void FindBegins2D();
+  // Puts the begins from `first` on in the order a walk over all pairs, earlier first, finds them.
+  void SortBegins(std::size_t first);
   void DispatchBegins();
   template <class C>
   void Tell(ObjectHandle receiver, ObjectHandle other);
@@ -117,7 +118,6 @@ class PhysicsSystem : public WorldSystem {
   uint64_t lastSerial_ = 0;
   ContactSet contacts_;
   // Reused every step so steady play does not allocate.
-  std::vector<Body3D> bodies_;
   std::vector<Body2D> bodies2D_;
   std::vector<Begin> begins_;
   std::vector<ObjectHandle> receivers_;
@@ -127,6 +127,12 @@ class PhysicsSystem : public WorldSystem {
   // asked again at every query, as they may take part again without moving.
   mutable std::vector<uint32_t> unplaced_;
   mutable uint64_t shapeEditsSeen_ = 0;
+  // The slots of the registered 3D triggers, in order, while `triggersKnown_` (until a
+  // trigger registers, a flag changes or the slots are compacted; a slot emptied by a
+  // removal reads as no collider).
+  std::vector<uint32_t> triggers_;
+  bool triggersKnown_ = false;
+  uint64_t triggerEditsSeen_ = 0;
 };
 
 }  // namespace engine

@@ -13,6 +13,7 @@
 #include "PhysicsTestObjects.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/Overlap.hpp"
+#include "engine/physics/Physics.hpp"
 #include "engine/physics/PhysicsSystem.hpp"
 #include "tests/support/TestWorld.hpp"
 
@@ -310,6 +311,70 @@ TEST(TriggerContactAgainstBruteForce, SameBeginsInTheSameOrderOnRandomScenes) {
     before = std::move(now);
   }
   EXPECT_GT(begins, 150);  // enough contacts start, several a step, for the order to be tested
+}
+
+// The step keeps the list of triggers between steps and finds the pairs by the bounds
+// the ray grid keeps. Random edits that change either: colliders turning into triggers
+// and back, disabled and enabled again (registering anew, at the end of the order,
+// with fresh contacts), moved, with rays cast in between; against checking every pair
+// of enabled colliders in registration order.
+TEST(TriggerContactAgainstBruteForce, SameBeginsWhileTriggersChangeAndCollidersComeAndGo) {
+  testing_support::TestWorld w;
+  std::mt19937 random(11);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  auto randomVec = [&](float range) { return Vec3{uniform(-range, range), uniform(-range, range), uniform(-range, range)}; };
+  Names calls;
+  std::vector<Collider*> order;  // the enabled colliders in registration order
+  for (int i = 0; i < 30; ++i) {
+    SceneObject* o = MakeObject("O" + std::to_string(i), randomVec(5));
+    const bool trigger = random() % 3 == 0;
+    if (random() % 2)
+      order.push_back(AddSphere(o, uniform(0.3f, 1.5f), trigger));
+    else
+      order.push_back(AddBox(o, {uniform(0.3f, 2), uniform(0.3f, 2), uniform(0.3f, 2)}, trigger));
+    TriggerLog* log = o->AddComponent<TriggerLog>();
+    log->onEnter = [&calls, o](Collider& other) { calls.push_back(o->name() + "<-" + other.sceneObject()->name()); };
+  }
+  std::vector<Collider*> all = order;
+  std::set<std::pair<Collider*, Collider*>> before;  // (earlier, later) in registration order
+  int begins = 0;
+  for (int step = 0; step < 300; ++step) {
+    for (Collider* c : all) {
+      switch (random() % 12) {
+        case 0: c->transform()->SetPosition(randomVec(5)); break;
+        case 1: c->SetIsTrigger(!c->isTrigger()); break;
+        case 2:
+          c->SetEnabled(!c->enabled());
+          std::erase(order, c);
+          if (c->enabled()) order.push_back(c);
+          // Leaving ends its contacts; coming back starts new ones.
+          std::erase_if(before, [c](const auto& pair) { return pair.first == c || pair.second == c; });
+          break;
+        case 3: c->transform()->SetPosition(c->transform()->position() + randomVec(0.3f)); break;
+        default: break;
+      }
+      if (random() % 20 == 0) engine::Physics::Raycast(randomVec(6), randomVec(1), 20);
+    }
+    std::set<std::pair<Collider*, Collider*>> now;
+    Names expected;
+    for (std::size_t i = 0; i < order.size(); ++i)
+      for (std::size_t j = i + 1; j < order.size(); ++j) {
+        Collider* a = order[i];
+        Collider* b = order[j];
+        if (!a->isTrigger() && !b->isTrigger()) continue;
+        if (!engine::Overlaps(a->WorldShape(), b->WorldShape())) continue;
+        now.insert({a, b});
+        if (before.count({a, b})) continue;
+        expected.push_back(a->sceneObject()->name() + "<-" + b->sceneObject()->name());
+        expected.push_back(b->sceneObject()->name() + "<-" + a->sceneObject()->name());
+      }
+    calls.clear();
+    w.Step();
+    ASSERT_EQ(calls, expected) << "step " << step;
+    begins += static_cast<int>(expected.size() / 2);
+    before = std::move(now);
+  }
+  EXPECT_GT(begins, 100);  // enough contacts start for the edits to be tested
 }
 
 SceneObject* Rotated(const char* name, Vec3 position, Vec3 euler) {
