@@ -18,6 +18,7 @@ constexpr int32_t kBaseLayer = 0;
 void UIAnimator::Reflect(engine::ReflectVisitor& v) {
   // A visitor may write the states.
   m_unlistedCount = 0;
+  ForgetSettled();
   Super::Reflect(v);
   v.Field("m_animStates", m_animStates);
   v.Field("m_animator", m_animator);
@@ -65,8 +66,8 @@ void UIAnimator::Update() {
     }
     return;
   }
-  CheckCompletion(current);
-  CheckTakeover(current.shortNameHash);
+  if (!m_activeAnimHasFinished) CheckCompletion(current);
+  if (!m_settled || current.shortNameHash != m_settledHash) CheckTakeover(current.shortNameHash);
 }
 
 void UIAnimator::LateUpdate() { ApplyPositionMode(); }
@@ -100,6 +101,7 @@ bool UIAnimator::PlayAnimation(const std::string& animationName, Callback onFini
 void UIAnimator::MakeActive(int32_t index) {
   const UIAnimState& state = m_animStates[static_cast<std::size_t>(index)];
   m_activeUIAnimState = index;
+  ForgetSettled();
   m_isOverrideFirstPosition = state.overrideFirstPosition;
   m_isRelativePosition = state.isPositionRelative;
   m_activeAnimHasFinished = false;
@@ -116,13 +118,14 @@ void UIAnimator::CheckCompletion(const engine::AnimatorStateTime& current) {
 }
 
 void UIAnimator::CheckTakeover(int32_t currentHash) {
-  if (currentHash == ActiveHash()) return;
-  if (KnownUnlisted(currentHash)) return;
-  const int32_t index = FindStateByHash(currentHash);
-  if (index != kNone)
-    MakeActive(index);
-  else
+  if (currentHash != ActiveHash() && !KnownUnlisted(currentHash)) {
+    const int32_t index = FindStateByHash(currentHash);
+    if (index != kNone) return MakeActive(index);
     NoteUnlisted(currentHash);
+  }
+  // Nothing to take over in this state while the list and the active state stay.
+  m_settled = true;
+  m_settledHash = currentHash;
 }
 
 bool UIAnimator::CurrentClipHasNoLength() const {
@@ -182,6 +185,7 @@ void UIAnimator::AddState(const std::string& name) {
   state.animationName = name;
   m_animStates.push_back(std::move(state));
   m_unlistedCount = 0;
+  ForgetSettled();
 }
 
 bool UIAnimator::HasAnimationStateWithName(const std::string& stateName) const { return FindState(stateName) != kNone; }
@@ -192,6 +196,7 @@ void UIAnimator::ChangeAnimaState(int32_t index, const std::string& animationNam
   state.animationName = animationName;
   state.ResetHash();
   m_unlistedCount = 0;
+  ForgetSettled();
 }
 
 const std::string& UIAnimator::GetCurrentAnim() const {

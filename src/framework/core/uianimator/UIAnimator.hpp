@@ -50,6 +50,7 @@ class UIAnimator : public Utils::BaseBehaviour {
   // For editing the states right away (the reference is not to be kept for later edits).
   std::vector<UIAnimState>& GetAnimationList() {
     m_unlistedCount = 0;
+    ForgetSettled();
     return m_animStates;
   }
   // Name of the active state, "" when none is active.
@@ -90,6 +91,8 @@ class UIAnimator : public Utils::BaseBehaviour {
   void MakeActive(int32_t index);
   void CheckCompletion(const engine::AnimatorStateTime& current);
   void CheckTakeover(int32_t currentHash);
+  // The list, the unlisted hashes or the active state may have changed.
+  void ForgetSettled() { m_settled = false; }
   bool CurrentClipHasNoLength() const;
   void FireFinishedCallback();
   void ApplyPositionMode();
@@ -119,6 +122,10 @@ class UIAnimator : public Utils::BaseBehaviour {
   std::array<int32_t, kUnlistedKept> m_unlistedHashes{};
   std::size_t m_unlistedCount = 0;
   std::size_t m_unlistedNext = 0;
+  // The engine state the last takeover check found nothing to do for: while the
+  // list and the active state stay as they are, that state needs no new check.
+  bool m_settled = false;
+  int32_t m_settledHash = 0;
 
   // What the position mode wrote last and the animated position it was derived from:
   // when nothing (no clip track) has written the position since, the animated
