@@ -89,7 +89,7 @@ void Animator::ResetLayers() {
     p.startDue = p.state >= 0;
     p.windowCount = 0;
     const ControllerState* state = p.state >= 0 ? &defs[i].states[static_cast<std::size_t>(p.state)] : nullptr;
-    p.still = !state || IsStill(*state);
+    TakeState(p, state);
     p.clipSlot = bound_ && state ? bindings_.ClipSlot(state->motion.get()) : -1;
   }
 }
@@ -175,6 +175,9 @@ void Animator::RequestPlay(int32_t stateHash, int32_t layer, float normalizedTim
   if (std::isnan(normalizedTime) || (!IsKeepTime(normalizedTime) && normalizedTime < 0)) normalizedTime = 0;
   if (std::isinf(normalizedTime) && normalizedTime > 0) normalizedTime = 0;
   LayerPlayback& p = layers_[static_cast<std::size_t>(layer)];
+  // Keeping the current state running, with nothing else pending and no restart due,
+  // is what the next step does anyway.
+  if (IsKeepTime(normalizedTime) && !p.pending && state == p.state && !resetDue_) return;
   p.pending = true;
   p.pendingState = state;
   p.pendingTime = normalizedTime;
@@ -314,6 +317,15 @@ void Animator::Advance(float deltaTime) {
       p.startDue = false;
       continue;
     }
+    // A clip playing on with nothing else to do: StepLayer's last case, inline.
+    if (p.clip && !p.pending && !p.startDue && !p.hasTransitions) {
+      p.windowCount = 0;
+      const double delta = dt * static_cast<double>(p.speed);
+      const double before = p.time;
+      if (p.clip->length() > 0) p.time += delta;
+      if (delta > 0) OpenWindow(p, *p.clip, before, p.time, false);
+      continue;
+    }
     StepLayer(p, defs[i], dt);
   }
   // While a pose is owed, a step that only moved the times has nothing to record.
@@ -328,10 +340,17 @@ void Animator::EnterState(LayerPlayback& p, const ControllerLayer& layer, int32_
   p.state = state;
   p.time = s.motion && s.motion->length() > 0 ? time : 0.0;
   p.startDue = false;
-  p.still = IsStill(s);
+  TakeState(p, &s);
   p.clipSlot = bindings_.ClipSlot(s.motion.get());
   poseRecordDue_ = true;
   if (s.motion) OpenWindow(p, *s.motion, p.time, p.time, true);
+}
+
+void Animator::TakeState(LayerPlayback& p, const ControllerState* state) {
+  p.still = !state || IsStill(*state);
+  p.clip = state ? state->motion.get() : nullptr;
+  p.speed = state ? state->speed : 1.0f;
+  p.hasTransitions = state && !state->transitions.empty();
 }
 
 void Animator::OpenWindow(LayerPlayback& p, const AnimationClip& clip, double from, double to, bool includeFrom) {
@@ -394,10 +413,9 @@ void Animator::ShowPose() {
   // weight changed there is nothing to record (Advance does not even call).
   if (owing && !poseRecordDue_) return;
   poseRecordDue_ = false;
-  const auto& defs = m_controller->layers();
   for (std::size_t i = 0; i < layers_.size(); ++i) {
     LayerPlayback& p = layers_[i];
-    const AnimationClip* clip = p.state >= 0 ? defs[i].states[static_cast<std::size_t>(p.state)].motion.get() : nullptr;
+    const AnimationClip* clip = p.clip;
     const int32_t slot = clip ? p.clipSlot : -1;
     const float weight = i == 0 ? 1.0f : p.weight;
     // The owed pose is replaced. A clip it applied and this one does not still

@@ -153,6 +153,12 @@ class Animator : public Behaviour, public DeferredPose {
     // The state has no clip and no transitions (or there is none): a step without a
     // play pending changes nothing.
     bool still = false;
+    // Of the current state, taken when it becomes current (only a controller build
+    // changes them, and that rebuilds the layers): its clip, speed, and whether it
+    // has transitions.
+    const AnimationClip* clip = nullptr;
+    float speed = 1;
+    bool hasTransitions = false;
     // The last two states a Play by hash found on this layer (a character going
     // back and forth between two), -1 for none yet.
     int32_t foundHash[2] = {0, 0};
@@ -182,6 +188,7 @@ class Animator : public Behaviour, public DeferredPose {
   void ResetLayers();
   void StepLayer(LayerPlayback& playback, const ControllerLayer& layer, double deltaTime);
   void EnterState(LayerPlayback& playback, const ControllerLayer& layer, int32_t state, double time);
+  static void TakeState(LayerPlayback& playback, const ControllerState* state);
   // The step passes [from, to] of the clip (from itself only with includeFrom).
   void OpenWindow(LayerPlayback& playback, const AnimationClip& clip, double from, double to, bool includeFrom);
   bool ExitTimeReached(const ControllerTransition& t, const ControllerState& state, double before,
