@@ -16,6 +16,24 @@ using nlohmann::json;
 
 namespace {
 
+// Copies into each field as it is listed, from the entry in the same place of a list
+// collected from another object of the same type.
+class CopyingVisitor final : public ReflectVisitor {
+ public:
+  CopyingVisitor(const std::vector<FieldEntry>& from, const RemapTable& remap) : from_(from), remap_(remap) {}
+
+ protected:
+  void OnField(const char*, void* field, const FieldType& type) override {
+    if (next_ < from_.size()) CopyValue(field, from_[next_].address, type, remap_);
+    ++next_;
+  }
+
+ private:
+  const std::vector<FieldEntry>& from_;
+  const RemapTable& remap_;
+  std::size_t next_ = 0;
+};
+
 class Collector final : public ReflectVisitor {
  public:
   explicit Collector(std::vector<FieldEntry>& out) : out_(out) {}
@@ -343,6 +361,11 @@ void CopyValue(void* to, const void* from, const FieldType& type, const RemapTab
       return;
     }
   }
+}
+
+void CopyFieldsInto(Component& to, const std::vector<FieldEntry>& from, const RemapTable& remap) {
+  CopyingVisitor copier(from, remap);
+  to.Reflect(copier);
 }
 
 void CopyFields(std::vector<FieldEntry>& to, const std::vector<FieldEntry>& from, const RemapTable& remap) {

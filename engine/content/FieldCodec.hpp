@@ -64,5 +64,8 @@ nlohmann::json WriteValue(const void* address, const FieldType& type, const Writ
 // Copying: references to objects inside the copied tree are redirected through `remap`.
 void CopyValue(void* to, const void* from, const FieldType& type, const RemapTable& remap);
 void CopyFields(std::vector<FieldEntry>& to, const std::vector<FieldEntry>& from, const RemapTable& remap);
+// The same in one pass over `to`'s own reflection: each field it lists is copied from the
+// entry in the same place of `from` (collected from an object of the same type).
+void CopyFieldsInto(Component& to, const std::vector<FieldEntry>& from, const RemapTable& remap);
 
 }  // namespace engine

@@ -32,6 +32,7 @@ Component* AsComponent(Object* made) {
 std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTable& remap,
                                             std::vector<ClonePair>& pairs) {
   auto clone = std::make_unique<SceneObject>(original.name());
+  clone->Reserve(original.components().size(), original.children().size());
   clone->SetTag(original.tag());
   clone->SetLayer(original.layer());
   clone->SetActive(original.activeSelf());
@@ -62,13 +63,10 @@ std::unique_ptr<SceneObject> CloneStructure(const SceneObject& original, RemapTa
   return clone;
 }
 
-void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vector<FieldEntry>& a,
-                      std::vector<FieldEntry>& b) {
-  a.clear();
-  b.clear();
-  CollectFields(*pair.clone->transform(), a);
-  CollectFields(*pair.original->transform(), b);
-  CopyFields(a, b, remap);
+void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vector<FieldEntry>& fields) {
+  fields.clear();
+  CollectFields(*pair.original->transform(), fields);
+  CopyFieldsInto(*pair.clone->transform(), fields, remap);
   std::size_t ci = 0;
   const auto& clones = pair.clone->components();
   for (const auto& c : pair.original->components()) {
@@ -77,11 +75,9 @@ void CopyObjectFields(const ClonePair& pair, const RemapTable& remap, std::vecto
     Component* copy = clones[ci].get();
     if (&copy->GetType() != &c->GetType()) continue;  // skipped as not creatable
     ++ci;
-    a.clear();
-    b.clear();
-    CollectFields(*copy, a);
-    CollectFields(*c, b);
-    CopyFields(a, b, remap);
+    fields.clear();
+    CollectFields(*c, fields);
+    CopyFieldsInto(*copy, fields, remap);
   }
 }
 
@@ -93,12 +89,11 @@ struct CloneTables {
     // Room for a prefab of a few dozen objects up front, so the tables do not regrow step by step.
     remap.Reserve(64);
     pairs.reserve(32);
-    a.reserve(64);
-    b.reserve(64);
+    fields.reserve(64);
   }
   RemapTable remap;
   std::vector<ClonePair> pairs;
-  std::vector<FieldEntry> a, b;
+  std::vector<FieldEntry> fields;  // the original's, one component at a time
   bool busy = false;
 };
 
@@ -106,7 +101,7 @@ std::unique_ptr<SceneObject> CloneWith(const SceneObject& original, CloneTables&
   tables.remap.Clear();
   tables.pairs.clear();
   std::unique_ptr<SceneObject> root = CloneStructure(original, tables.remap, tables.pairs);
-  for (const auto& pair : tables.pairs) CopyObjectFields(pair, tables.remap, tables.a, tables.b);
+  for (const auto& pair : tables.pairs) CopyObjectFields(pair, tables.remap, tables.fields);
   return root;
 }
 

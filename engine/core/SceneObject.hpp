@@ -61,6 +61,11 @@ class SceneObject : public Object {
   Component* AddComponent(const TypeInfo& type);
   // Takes ownership of a component created elsewhere (loading, cloning).
   Component* AttachComponent(std::unique_ptr<Component> component);
+  // Room for this many components and children, before they are attached one by one.
+  void Reserve(std::size_t components, std::size_t children) {
+    components_.reserve(components);
+    children_.reserve(children);
+  }
 
   template <class T>
   T* GetComponent() const {
