@@ -67,25 +67,33 @@ float ParticleSystem::NextRandom01() {
 
 void ParticleSystem::Emit(int32_t count) {
   EnsurePool();
-  for (int32_t i = 0; i < count; ++i) Spawn();
+  SpawnSome(count);
 }
 
-void ParticleSystem::Spawn() {
-  if (particles_.size() >= Capacity() || !(m_startLifetime > 0)) return;
+void ParticleSystem::SpawnSome(int64_t count) {
+  const std::size_t living = particles_.size();
+  const std::size_t capacity = Capacity();
+  if (count <= 0 || living >= capacity || !(m_startLifetime > 0)) return;
+  const std::size_t spawned = std::min(static_cast<std::size_t>(count), capacity - living);
+  // Particles spawned together start from the same pose and the same settings.
   const Transform* t = transform();
-  // Uniform over the spherical cap around +Z.
-  float cosTheta = 1.0f - NextRandom01() * (1.0f - ConeCosine());
-  float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
-  float phi = 2.0f * kPi * NextRandom01();
-  Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-  Particle p;
-  p.position = t ? t->position() : Vec3{};
-  p.velocity = (t ? t->rotation() * local : local) * m_startSpeed;
-  p.color = m_startColor;
-  p.size = m_startSize;
-  p.remainingLifetime = m_startLifetime;
-  p.startLifetime = m_startLifetime;
-  particles_.push_back(p);
+  const Vec3 origin = t ? t->position() : Vec3{};
+  const Quat turn = t ? t->rotation() : Quat::Identity();
+  const float capHeight = 1.0f - ConeCosine();
+  for (std::size_t i = 0; i < spawned; ++i) {
+    // Uniform over the spherical cap around +Z.
+    float cosTheta = 1.0f - NextRandom01() * capHeight;
+    float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
+    float phi = 2.0f * kPi * NextRandom01();
+    Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
+    Particle& p = particles_.emplace_back();
+    p.position = origin;
+    p.velocity = (t ? turn * local : local) * m_startSpeed;
+    p.color = m_startColor;
+    p.size = m_startSize;
+    p.remainingLifetime = m_startLifetime;
+    p.startLifetime = m_startLifetime;
+  }
 }
 
 float ParticleSystem::ConeCosine() {
@@ -102,8 +110,17 @@ void ParticleSystem::Advance(float deltaTime) {
   const double step = static_cast<double>(deltaTime) * static_cast<double>(m_simulationSpeed);
   // Speed 0 (or a negative or broken value) holds the effect still.
   if (!(step > 0)) return;
-  AgeParticles(static_cast<float>(step));
-  if (emitting_) EmitOverStep(step);
+  if (!particles_.empty()) AgeParticles(static_cast<float>(step));
+  if (emitting_) {
+    const double end = time_ + step;
+    // Most frames stay within the loop.
+    if (end < std::max(static_cast<double>(m_duration), kMinDuration)) {
+      EmitBetween(time_, end);
+      time_ = end;
+    } else {
+      EmitOverStep(step);
+    }
+  }
   if (awaitingStopAction_ && particles_.empty()) {
     awaitingStopAction_ = false;
     stopActionDue_ = m_stopAction == StopAction::Disable || m_stopAction == StopAction::Destroy;
@@ -112,18 +129,20 @@ void ParticleSystem::Advance(float deltaTime) {
 
 void ParticleSystem::AgeParticles(float dt) {
   const Vec3 fall{0, -kGravity * m_gravityModifier * dt, 0};
-  for (std::size_t i = 0; i < particles_.size();) {
-    Particle& p = particles_[i];
-    p.remainingLifetime -= dt;
-    if (p.remainingLifetime <= 0) {
-      p = particles_.back();
-      particles_.pop_back();
+  Particle* const first = particles_.data();
+  Particle* end = first + particles_.size();
+  for (Particle* p = first; p != end;) {
+    p->remainingLifetime -= dt;
+    if (p->remainingLifetime <= 0) {
+      // The last particle fills the gap and is aged next.
+      *p = *--end;
       continue;
     }
-    p.velocity += fall;
-    p.position += p.velocity * dt;
-    ++i;
+    p->velocity += fall;
+    p->position += p->velocity * dt;
+    ++p;
   }
+  particles_.erase(particles_.begin() + (end - first), particles_.end());
 }
 
 void ParticleSystem::EmitOverStep(double step) {
@@ -151,15 +170,22 @@ void ParticleSystem::EmitOverStep(double step) {
 
 void ParticleSystem::EmitBetween(double from, double to) {
   if (m_rateOverTime > 0) {
-    const double wanted = std::floor(static_cast<double>(m_rateOverTime) * to + kRateSlack);
-    const double capped = std::min(wanted, static_cast<double>(rateEmitted_) + static_cast<double>(kMaxCapacity));
-    const auto target = static_cast<int64_t>(capped);
-    for (int64_t i = rateEmitted_; i < target; ++i) Spawn();
-    rateEmitted_ = std::max(rateEmitted_, target);
+    const double due = static_cast<double>(m_rateOverTime) * to + kRateSlack;
+    // Most frames the count has not reached the next whole number: nothing is due.
+    if (!(due < static_cast<double>(rateEmitted_) + 1.0)) EmitByRate(due);
   }
   for (const ParticleBurst& b : m_bursts)
-    if (b.time >= from && b.time < to)
-      for (int32_t i = 0; i < b.count; ++i) Spawn();
+    if (b.time >= from && b.time < to) SpawnSome(b.count);
+}
+
+void ParticleSystem::EmitByRate(double due) {
+  const double wanted = std::floor(due);
+  const double capped = std::min(wanted, static_cast<double>(rateEmitted_) + static_cast<double>(kMaxCapacity));
+  const auto target = static_cast<int64_t>(capped);
+  if (target > rateEmitted_) {
+    SpawnSome(target - rateEmitted_);
+    rateEmitted_ = target;
+  }
 }
 
 bool ParticleSystem::TakeDueStopAction() {

@@ -115,8 +115,11 @@ class ParticleSystem : public Behaviour {
   void AgeParticles(float dt);
   void EmitOverStep(double step);
   void EmitBetween(double from, double to);
+  // Spawns what the rate wants by now, `due` being the rate's count so far.
+  void EmitByRate(double due);
   void EndEmission();
-  void Spawn();
+  // Spawns `count` particles, fewer when the pool fills up.
+  void SpawnSome(int64_t count);
   float NextRandom01();
   // cos of the cone's half angle, kept for the angle it was computed for.
   float ConeCosine();
