@@ -10,6 +10,7 @@
 #include "engine/physics/Physics.hpp"
 #include "src/game/hospital/HospitalRoster.hpp"
 #include "src/game/hospital/SpeedFactor.hpp"
+#include "src/kit/motion/Facing.hpp"
 
 ENGINE_REGISTER(Patient, "Patient")
 
@@ -187,7 +188,7 @@ void Patient::Face(engine::Vec3 direction) {
   // A patient standing in line faces the same way frame after frame: the rotation for
   // the last direction is kept and reused while the direction stays the same to the bit.
   if (!m_facing.valid || !engine::SameBits(direction, m_facing.direction))
-    m_facing = {true, direction, engine::Quat::LookRotation(direction)};
+    m_facing = {true, direction, PLGameplay::FacingRotation(direction)};
   engine::Transform* self = transform();
   const engine::Transform* parent = self->parent();
   const engine::Quat parentRotation = parent ? parent->rotation() : engine::Quat::Identity();
