@@ -312,13 +312,14 @@ void PhysicsSystem::TestForRay(uint32_t slot, Vec3 origin, Vec3 dir, int32_t lay
   if (!c || (triggers == QueryTriggers::Ignore && c->isTrigger()) || !InLayerMask(*c->sceneObject(), layerMask))
     return;
   RayShapeHit h;
-  // A sphere is cast from its kept bound, the origin being outside it already.
-  const bool found = body.boundIsShape ? IntersectRayFromOutside(body.bound, origin, dir, limit, &h)
+  // A sphere is cast from its kept bound, the origin being outside it already; the
+  // normal is worked out only for the hit that is kept in the end.
+  const bool found = body.boundIsShape ? EnterSphereFromOutside(body.bound, origin, dir, limit, &h.distance)
                                        : IntersectRay(c->placedShape().shape, origin, dir, limit, &h);
   if (!found) return;
   if (best.collider && !(h.distance < best.hit.distance || (h.distance == best.hit.distance && slot < best.order)))
     return;
-  best = {c, slot, h};
+  best = {c, slot, h, body.boundIsShape};
   limit = h.distance;
 }
 
@@ -349,7 +350,8 @@ bool PhysicsSystem::Raycast(Vec3 origin, Vec3 direction, float maxDistance, Rayc
     hit->collider = Ref<Collider>(best.collider);
     hit->distance = best.hit.distance;
     hit->point = origin + dir * best.hit.distance;
-    hit->normal = best.hit.normal;
+    hit->normal = best.normalOwed ? SphereHitNormal(colliders_.extras()[best.order].bound, origin, dir, best.hit.distance)
+                                  : best.hit.normal;
   }
   return true;
 }

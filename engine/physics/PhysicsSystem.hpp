@@ -83,6 +83,7 @@ class PhysicsSystem : public WorldSystem {
     Collider* collider = nullptr;
     uint32_t order = 0;  // place in registration order
     RayShapeHit hit;
+    bool normalOwed = false;  // a sphere's: worked out from its kept bound at the end
   };
 
   struct Begin {

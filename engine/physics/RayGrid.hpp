@@ -88,6 +88,12 @@ class RayGrid {
   static void Drop(std::vector<uint32_t>& ids, uint32_t id);
   void Unplace(uint32_t id);
   bool FirstVisit(uint32_t id) const;
+  // Whether the (shifted) point lies in the box of used cells, edges included.
+  bool InsideBox(const double o[3]) const {
+    for (int a = 0; a < 3; ++a)
+      if (!(o[a] >= boxLo_[a] * double(kCellSize) && o[a] <= (boxHi_[a] + 1.0) * kCellSize)) return false;
+    return true;
+  }
 
   std::vector<Placement> places_;
   std::vector<uint32_t> open_;
@@ -118,19 +124,24 @@ void RayGrid::Walk(Vec3 origin, Vec3 dir, const float& limit, Visit&& visit) con
   const double o[3] = {origin.x + kShift, origin.y + kShift, origin.z + kShift};
   const double d[3] = {dir.x, dir.y, dir.z};
   const double inverse[3] = {1.0 / d[0], 1.0 / d[1], 1.0 / d[2]};
-  double t0 = 0, t1 = std::numeric_limits<double>::infinity();
-  for (int a = 0; a < 3; ++a) {
-    const double lo = boxLo_[a] * size, hi = (boxHi_[a] + 1.0) * size;
-    if (d[a] == 0) {
-      if (o[a] < lo || o[a] > hi) return;
-      continue;
+  double t0 = 0;
+  // An origin inside the box (most are) starts the walk where it is: the clip below
+  // would give t0 = +0 there and go on.
+  if (!InsideBox(o)) {
+    double t1 = std::numeric_limits<double>::infinity();
+    for (int a = 0; a < 3; ++a) {
+      const double lo = boxLo_[a] * size, hi = (boxHi_[a] + 1.0) * size;
+      if (d[a] == 0) {
+        if (o[a] < lo || o[a] > hi) return;
+        continue;
+      }
+      double ta = (lo - o[a]) * inverse[a], tb = (hi - o[a]) * inverse[a];
+      if (ta > tb) std::swap(ta, tb);
+      t0 = std::max(t0, ta);
+      t1 = std::min(t1, tb);
     }
-    double ta = (lo - o[a]) * inverse[a], tb = (hi - o[a]) * inverse[a];
-    if (ta > tb) std::swap(ta, tb);
-    t0 = std::max(t0, ta);
-    t1 = std::min(t1, tb);
+    if (t0 > t1) return;
   }
-  if (t0 > t1) return;
 
   int32_t cell[3];
   int32_t step[3];

@@ -30,11 +30,20 @@ float EnterSphere(Vec3 center, float radius, Vec3 origin, Vec3 dir) {
   return std::fmax(-b - std::sqrt(disc), 0.0f);
 }
 
-bool Cast(const SphereShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayShapeHit* hit) {
+bool EnterSphereWithin(const SphereShape& s, Vec3 origin, Vec3 dir, float maxDistance, float* distance) {
   float t = EnterSphere(s.center, s.radius, origin, dir);
   if (t == kNoHit || !(t <= maxDistance)) return false;
-  hit->distance = t;
-  hit->normal = OutwardNormal(origin + dir * t, s.center, dir);
+  *distance = t;
+  return true;
+}
+
+Vec3 NormalEntering(const SphereShape& s, Vec3 origin, Vec3 dir, float t) {
+  return OutwardNormal(origin + dir * t, s.center, dir);
+}
+
+bool Cast(const SphereShape& s, Vec3 origin, Vec3 dir, float maxDistance, RayShapeHit* hit) {
+  if (!EnterSphereWithin(s, origin, dir, maxDistance, &hit->distance)) return false;
+  hit->normal = NormalEntering(s, origin, dir, hit->distance);
   return true;
 }
 
@@ -113,9 +122,13 @@ bool Inside(const CapsuleShape& c, Vec3 p) { return SqrDistancePointSegment(p, c
 
 }  // namespace
 
-bool IntersectRayFromOutside(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float maxDistance,
-                             RayShapeHit* hit) {
-  return Cast(sphere, origin, unitDirection, maxDistance, hit);
+bool EnterSphereFromOutside(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float maxDistance,
+                            float* distance) {
+  return EnterSphereWithin(sphere, origin, unitDirection, maxDistance, distance);
+}
+
+Vec3 SphereHitNormal(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float distance) {
+  return NormalEntering(sphere, origin, unitDirection, distance);
 }
 
 bool ContainsPoint(const Shape3D& shape, Vec3 point) {

@@ -13,9 +13,11 @@ struct RayShapeHit {
 // `unitDirection` must have length 1; `maxDistance` may be infinity.
 bool IntersectRay(const Shape3D& shape, Vec3 origin, Vec3 unitDirection, float maxDistance, RayShapeHit* hit);
 bool ContainsPoint(const Shape3D& shape, Vec3 point);
-// IntersectRay for a sphere the origin is known to lie outside of (!SphereContains).
-bool IntersectRayFromOutside(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float maxDistance,
-                             RayShapeHit* hit);
+// IntersectRay for a sphere the origin is known to lie outside of (!SphereContains),
+// in two halves: the distance, and the normal there (for the one hit that is kept).
+bool EnterSphereFromOutside(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float maxDistance,
+                            float* distance);
+Vec3 SphereHitNormal(const SphereShape& sphere, Vec3 origin, Vec3 unitDirection, float distance);
 // ContainsPoint for a sphere.
 inline bool SphereContains(const SphereShape& s, Vec3 p) {
   return (p - s.center).SqrMagnitude() <= s.radius * s.radius;
