@@ -38,6 +38,8 @@ class TimedDevice final : public engine::RenderDevice {
   explicit TimedDevice(engine::RenderDevice& device) : device_(device) {}
 
   double meshSeconds = 0, effectSeconds = 0, uiSeconds = 0;
+  // What the last frame handed over: effect and UI triangles, UI batches.
+  std::size_t effectTriangles = 0, uiTriangles = 0, uiBatches = 0;
 
   int32_t width() const override { return device_.width(); }
   int32_t height() const override { return device_.height(); }
@@ -49,11 +51,16 @@ class TimedDevice final : public engine::RenderDevice {
                   std::span<const engine::MeshDraw> draws) override {
     Timed(meshSeconds, [&] { device_.DrawMeshes(view, light, draws); });
   }
-  void DrawEffects(const engine::ViewSetup& view, std::span<const engine::EffectVertex> triangles) override {
-    Timed(effectSeconds, [&] { device_.DrawEffects(view, triangles); });
+  void DrawEffects(const engine::ViewSetup& view, std::span<const engine::EffectVertex> vertices,
+                   std::span<const uint32_t> indices) override {
+    effectTriangles = indices.size() / 3;
+    Timed(effectSeconds, [&] { device_.DrawEffects(view, vertices, indices); });
   }
-  void DrawUi(std::span<const engine::UiVertex> triangles, std::span<const engine::UiBatch> batches) override {
-    Timed(uiSeconds, [&] { device_.DrawUi(triangles, batches); });
+  void DrawUi(std::span<const engine::UiVertex> vertices, std::span<const uint32_t> indices,
+              std::span<const engine::UiBatch> batches) override {
+    uiTriangles = indices.size() / 3;
+    uiBatches = batches.size();
+    Timed(uiSeconds, [&] { device_.DrawUi(vertices, indices, batches); });
   }
   void EndFrame() override { device_.EndFrame(); }
   bool ReadPixels(engine::RgbaImage& out) override { return device_.ReadPixels(out); }
@@ -164,6 +171,9 @@ void BM_LateGameFrame(benchmark::State& state) {
   state.counters["ui_ms"] = device.uiSeconds / frames * 1e3;
   state.counters["draw_calls"] = static_cast<double>(device.lastFrameDrawCalls());
   state.counters["triangles"] = static_cast<double>(device.lastFrameTriangles());
+  state.counters["effect_triangles"] = static_cast<double>(device.effectTriangles);
+  state.counters["ui_triangles"] = static_cast<double>(device.uiTriangles);
+  state.counters["ui_batches"] = static_cast<double>(device.uiBatches);
   state.SetLabel(device.driver());
 
   renderer.SetDevice(nullptr);

@@ -29,10 +29,11 @@ struct NullDevice final : engine::NullRenderDevice {
   void DrawMeshes(const engine::ViewSetup&, const engine::LightSetup&, std::span<const engine::MeshDraw> d) override {
     benchmark::DoNotOptimize(d.data());
   }
-  void DrawEffects(const engine::ViewSetup&, std::span<const engine::EffectVertex> v) override {
+  void DrawEffects(const engine::ViewSetup&, std::span<const engine::EffectVertex> v,
+                   std::span<const uint32_t>) override {
     benchmark::DoNotOptimize(v.data());
   }
-  void DrawUi(std::span<const engine::UiVertex> v, std::span<const engine::UiBatch>) override {
+  void DrawUi(std::span<const engine::UiVertex> v, std::span<const uint32_t>, std::span<const engine::UiBatch>) override {
     benchmark::DoNotOptimize(v.data());
   }
 };

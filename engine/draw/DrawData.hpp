@@ -1,7 +1,8 @@
 #pragma once
 // What the frame renderer hands to a render device each frame: views, the light,
-// mesh draws and the vertex lists of effects and of the UI. Positions of effects
-// are in world space, UI positions in screen pixels (origin bottom-left).
+// mesh draws and the indexed triangle lists of effects and of the UI (a vertex that
+// corners several triangles is listed once). Positions of effects are in world
+// space, UI positions in screen pixels (origin bottom-left).
 #include <cstdint>
 #include <memory>
 
@@ -77,7 +78,8 @@ struct UiVertex {
   Color color;
 };
 
-// A run of UI triangles drawn with one texture; batches draw in order.
+// A run of UI triangles drawn with one texture; batches draw in order. The run is
+// `vertexCount` entries of the index list (three per triangle) from `firstVertex`.
 struct UiBatch {
   TextureId texture = kNoTexture;
   TextureFormat format = TextureFormat::Alpha8;

@@ -60,7 +60,7 @@ void FrameRenderer::Render() {
   ui_.Build(uiSystem_, context);
   // Glyphs first met while building are in the atlas now; upload before drawing them.
   UploadAtlas();
-  if (!ui_.batches().empty()) device_->DrawUi(ui_.vertices(), ui_.batches());
+  if (!ui_.batches().empty()) device_->DrawUi(ui_.vertices(), ui_.indices(), ui_.batches());
   device_->EndFrame();
   lastSubmit_ = std::chrono::steady_clock::now() - started;
 }

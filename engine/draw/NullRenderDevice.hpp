@@ -15,8 +15,8 @@ class NullRenderDevice : public RenderDevice {
   void BeginFrame() override {}
   void Clear(const PixelRect&, const Color*, bool) override {}
   void DrawMeshes(const ViewSetup&, const LightSetup&, std::span<const MeshDraw>) override {}
-  void DrawEffects(const ViewSetup&, std::span<const EffectVertex>) override {}
-  void DrawUi(std::span<const UiVertex>, std::span<const UiBatch>) override {}
+  void DrawEffects(const ViewSetup&, std::span<const EffectVertex>, std::span<const uint32_t>) override {}
+  void DrawUi(std::span<const UiVertex>, std::span<const uint32_t>, std::span<const UiBatch>) override {}
   void EndFrame() override {}
   bool ReadPixels(RgbaImage&) override { return false; }
   TextureId CreateTexture(TextureFormat, int32_t, int32_t) override { return ++textures_; }

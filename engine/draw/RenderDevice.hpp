@@ -28,11 +28,14 @@ class RenderDevice {
   // Lit meshes in the view's viewport, depth-tested, in the given order; transparent
   // ones blend and do not write depth.
   virtual void DrawMeshes(const ViewSetup& view, const LightSetup& light, std::span<const MeshDraw> draws) = 0;
-  // Unlit blended triangles (three vertices each) in the view's viewport, depth-tested
-  // against the meshes without writing depth.
-  virtual void DrawEffects(const ViewSetup& view, std::span<const EffectVertex> triangles) = 0;
-  // Screen-space triangles over everything, blended, batch by batch.
-  virtual void DrawUi(std::span<const UiVertex> triangles, std::span<const UiBatch> batches) = 0;
+  // Unlit blended triangles (three indices into `vertices` each, in order) in the
+  // view's viewport, depth-tested against the meshes without writing depth.
+  virtual void DrawEffects(const ViewSetup& view, std::span<const EffectVertex> vertices,
+                           std::span<const uint32_t> indices) = 0;
+  // Screen-space triangles (three indices into `vertices` each) over everything,
+  // blended, batch by batch.
+  virtual void DrawUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
+                      std::span<const UiBatch> batches) = 0;
   // Finishes the frame's drawing (presenting is the window's business).
   virtual void EndFrame() = 0;
   // The target as drawn so far, top row first; false when it cannot be read.

@@ -53,11 +53,19 @@ const Mat4& ModelOf(Renderer& r) {
   return kept.model;
 }
 
-void PushQuad(std::vector<EffectVertex>& out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb, float disc) {
-  // a-b is one edge, d-c the opposite one: a b c d go round the quad.
-  const EffectVertex va{a, {0, 0}, ca, disc}, vb{b, {1, 0}, ca, disc};
-  const EffectVertex vc{c, {1, 1}, cb, disc}, vd{d, {0, 1}, cb, disc};
-  out.insert(out.end(), {va, vb, vc, va, vc, vd});
+// The effects' vertices and their triangles' indices.
+struct EffectList {
+  std::vector<EffectVertex>& vertices;
+  std::vector<uint32_t>& indices;
+};
+
+void PushQuad(EffectList out, Vec3 a, Vec3 b, Vec3 c, Vec3 d, Color ca, Color cb, float disc) {
+  // a-b is one edge, d-c the opposite one: a b c d go round the quad, as the
+  // triangles a b c and a c d.
+  const auto first = static_cast<uint32_t>(out.vertices.size());
+  out.vertices.insert(out.vertices.end(), {EffectVertex{a, {0, 0}, ca, disc}, EffectVertex{b, {1, 0}, ca, disc},
+                                           EffectVertex{c, {1, 1}, cb, disc}, EffectVertex{d, {0, 1}, cb, disc}});
+  out.indices.insert(out.indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
 }
 
 SurfacePattern PatternOf(const Material* material) {
@@ -120,12 +128,13 @@ void SceneDrawer::DrawCamera(RenderDevice& device, Camera& camera, const LightSe
   CollectMeshes(camera, view, registry);
   if (!draws_.empty()) device.DrawMeshes(view, light, draws_);
   effects_.clear();
+  effectIndices_.clear();
   // Shadows first: they lie on the floor, under everything else that blends.
   BuildShadows(camera, registry);
   BuildDots(camera, registry);
   BuildParticles(camera, registry);
   BuildLines(camera, registry);
-  if (!effects_.empty()) device.DrawEffects(view, effects_);
+  if (!effectIndices_.empty()) device.DrawEffects(view, effects_, effectIndices_);
 }
 
 SceneDrawer::ScreenScale SceneDrawer::ScreenScaleOf(const ViewSetup& view) {
@@ -216,6 +225,7 @@ void SceneDrawer::GroupOpaqueByMesh() {
 }
 
 void SceneDrawer::BuildShadows(const Camera& camera, RenderRegistry& registry) {
+  const EffectList out{effects_, effectIndices_};
   for (BlobShadow* shadow : registry.blobShadows()) {
     if (!OnVisibleLayer(camera, *shadow) || shadow->opacity() <= 0) continue;
     const Transform* t = shadow->transform();
@@ -231,11 +241,12 @@ void SceneDrawer::BuildShadows(const Camera& camera, RenderRegistry& registry) {
     Vec3 centre = t->position();
     centre.y = shadow->groundHeight();
     const Color c{0, 0, 0, std::min(shadow->opacity(), 1.0f)};
-    PushQuad(effects_, centre - dx - dz, centre + dx - dz, centre + dx + dz, centre - dx + dz, c, c, 3);
+    PushQuad(out, centre - dx - dz, centre + dx - dz, centre + dx + dz, centre - dx + dz, c, c, 3);
   }
 }
 
 void SceneDrawer::BuildDots(const Camera& camera, RenderRegistry& registry) {
+  const EffectList out{effects_, effectIndices_};
   const Quat rotation = camera.transform()->rotation();
   const Vec3 right = rotation * Vec3::Right(), up = rotation * Vec3::Up();
   const Vec3 eye = camera.transform()->position(), forward = camera.transform()->forward();
@@ -248,11 +259,12 @@ void SceneDrawer::BuildDots(const Camera& camera, RenderRegistry& registry) {
     const Vec3 toEye = camera.orthographic() ? -forward : (eye - t->position()).Normalized();
     const Vec3 p = t->position() + toEye * h, dx = right * h, dy = up * h;
     const Color c = dot->color();
-    PushQuad(effects_, p - dx - dy, p + dx - dy, p + dx + dy, p - dx + dy, c, c, 2);
+    PushQuad(out, p - dx - dy, p + dx - dy, p + dx + dy, p - dx + dy, c, c, 2);
   }
 }
 
 void SceneDrawer::BuildParticles(const Camera& camera, RenderRegistry& registry) {
+  const EffectList out{effects_, effectIndices_};
   const Quat rotation = camera.transform()->rotation();
   const Vec3 right = rotation * Vec3::Right(), up = rotation * Vec3::Up();
   for (ParticleSystem* system : registry.particleSystems()) {
@@ -264,12 +276,13 @@ void SceneDrawer::BuildParticles(const Camera& camera, RenderRegistry& registry)
       const Color c = Multiply(p.color, tint);
       if (h <= 0 || c.a <= 0) continue;
       const Vec3 dx = right * h, dy = up * h;
-      PushQuad(effects_, p.position - dx - dy, p.position + dx - dy, p.position + dx + dy, p.position - dx + dy, c, c, 1);
+      PushQuad(out, p.position - dx - dy, p.position + dx - dy, p.position + dx + dy, p.position - dx + dy, c, c, 1);
     }
   }
 }
 
 void SceneDrawer::BuildLines(const Camera& camera, RenderRegistry& registry) {
+  const EffectList out{effects_, effectIndices_};
   const Vec3 eye = camera.transform()->position();
   const Vec3 forward = camera.transform()->forward();
   for (LineRenderer* line : registry.lineRenderers()) {
@@ -296,7 +309,7 @@ void SceneDrawer::BuildLines(const Camera& camera, RenderRegistry& registry) {
       const float t = static_cast<float>(i) / static_cast<float>(points - 1);
       const Vec3 half = side * (std::max(line->WidthAt(t), 0.0f) * 0.5f);
       const Vec3 left = p - half, right = p + half;
-      if (i > 0) PushQuad(effects_, prevLeft, prevRight, right, left, c, c, 0);
+      if (i > 0) PushQuad(out, prevLeft, prevRight, right, left, c, c, 0);
       prevLeft = left;
       prevRight = right;
     }

@@ -61,6 +61,7 @@ class SceneDrawer {
   std::vector<MeshDraw> grouped_;
   std::vector<Transparent> transparent_;
   std::vector<EffectVertex> effects_;
+  std::vector<uint32_t> effectIndices_;
 };
 
 }  // namespace engine

@@ -140,7 +140,8 @@ void TextLayout::BreakLines(float maxWidth, float emptyAscent, float emptyDescen
   CloseLine(start, items_.size(), emptyAscent, emptyDescent, emptyHeight);
 }
 
-void TextLayout::Emit(const TextParams& params, const TextBox& box, std::vector<UiVertex>& out) const {
+template <class Quad>
+void TextLayout::Emit(const TextParams& params, const TextBox& box, Quad quad) const {
   float blockHeight = 0;
   for (const Line& l : lines_) blockHeight += l.height;
   const float hShare = HorizontalShare(params.alignment);
@@ -171,7 +172,7 @@ void TextLayout::Emit(const TextParams& params, const TextBox& box, std::vector<
         const UiVertex tr{corner(x1, y0, slantTop), {it.glyph.uvBottomRight.x, it.glyph.uvTopLeft.y}, it.color};
         const UiVertex bl{corner(x0, y1, slantBottom), {it.glyph.uvTopLeft.x, it.glyph.uvBottomRight.y}, it.color};
         const UiVertex br{corner(x1, y1, slantBottom), it.glyph.uvBottomRight, it.color};
-        out.insert(out.end(), {tl, bl, br, tl, br, tr});
+        quad(tl, bl, br, tr);
       }
       pen += it.advance;
     }
@@ -179,10 +180,9 @@ void TextLayout::Emit(const TextParams& params, const TextBox& box, std::vector<
   }
 }
 
-void TextLayout::Build(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas,
-                       std::vector<UiVertex>& out) {
+bool TextLayout::Lay(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas) {
   lines_.clear();
-  if (!fonts.loaded() || params.text.empty()) return;
+  if (!fonts.loaded() || params.text.empty()) return false;
   // A glyph that did not fit made the atlas start over: the glyphs met before it are gone, so collect again.
   for (int attempt = 0; attempt < kMaxAttempts; ++attempt)
     if (Collect(params, box, fonts, atlas)) break;
@@ -190,7 +190,25 @@ void TextLayout::Build(const TextParams& params, const TextBox& box, const FontL
   const SizePlan plan = PlanSize(params.fontSize, box);
   const Font::Metrics m = regular.MetricsAt(static_cast<float>(plan.raster));
   BreakLines(box.width, m.ascent * plan.scale, m.descent * plan.scale, m.lineHeight() * plan.scale);
-  Emit(params, box, out);
+  return true;
+}
+
+void TextLayout::Build(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas,
+                       std::vector<UiVertex>& out) {
+  if (!Lay(params, box, fonts, atlas)) return;
+  Emit(params, box, [&](const UiVertex& tl, const UiVertex& bl, const UiVertex& br, const UiVertex& tr) {
+    out.insert(out.end(), {tl, bl, br, tl, br, tr});
+  });
+}
+
+void TextLayout::Build(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas,
+                       std::vector<UiVertex>& vertices, std::vector<uint32_t>& indices) {
+  if (!Lay(params, box, fonts, atlas)) return;
+  Emit(params, box, [&](const UiVertex& tl, const UiVertex& bl, const UiVertex& br, const UiVertex& tr) {
+    const auto first = static_cast<uint32_t>(vertices.size());
+    vertices.insert(vertices.end(), {tl, bl, br, tr});
+    indices.insert(indices.end(), {first, first + 1, first + 2, first, first + 2, first + 3});
+  });
 }
 
 }  // namespace engine

@@ -52,6 +52,10 @@ class TextLayout {
   // Appends the text's quads (two triangles each, sampling `atlas`) to `out`.
   void Build(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas,
              std::vector<UiVertex>& out);
+  // The same quads as four vertices each (top-left, bottom-left, bottom-right,
+  // top-right) appended to `vertices`, and their triangles' indices to `indices`.
+  void Build(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas,
+             std::vector<UiVertex>& vertices, std::vector<uint32_t>& indices);
   // The lines of the last Build.
   std::size_t lineCount() const { return lines_.size(); }
   LineInfo line(std::size_t i) const;
@@ -77,7 +81,10 @@ class TextLayout {
   bool Collect(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas);
   void BreakLines(float maxWidth, float emptyAscent, float emptyDescent, float emptyHeight);
   void CloseLine(std::size_t begin, std::size_t end, float emptyAscent, float emptyDescent, float emptyHeight);
-  void Emit(const TextParams& params, const TextBox& box, std::vector<UiVertex>& out) const;
+  bool Lay(const TextParams& params, const TextBox& box, const FontLibrary& fonts, GlyphAtlas& atlas);
+  // Calls quad(topLeft, bottomLeft, bottomRight, topRight) for each glyph that shows.
+  template <class Quad>
+  void Emit(const TextParams& params, const TextBox& box, Quad quad) const;
 
   std::vector<Item> items_;
   std::vector<Line> lines_;

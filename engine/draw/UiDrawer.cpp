@@ -85,6 +85,7 @@ void UiDrawer::Build(UISystem& ui, const Context& context) {
 
 void UiDrawer::BuildOnce(UISystem& ui) {
   vertices_.clear();
+  indices_.clear();
   batches_.clear();
   const std::vector<Canvas*>& frontToBack = ui.RootCanvasesFrontToBack();
   for (auto it = frontToBack.rbegin(); it != frontToBack.rend(); ++it) {
@@ -110,14 +111,14 @@ void UiDrawer::UseTexture(TextureId texture, TextureFormat format) {
   UiBatch b;
   b.texture = texture;
   b.format = format;
-  b.firstVertex = static_cast<uint32_t>(vertices_.size());
+  b.firstVertex = static_cast<uint32_t>(indices_.size());
   batches_.push_back(b);
 }
 
 void UiDrawer::CloseBatch() {
   if (batches_.empty()) return;
   UiBatch& b = batches_.back();
-  b.vertexCount = static_cast<uint32_t>(vertices_.size()) - b.firstVertex;
+  b.vertexCount = static_cast<uint32_t>(indices_.size()) - b.firstVertex;
   if (b.vertexCount == 0) batches_.pop_back();
 }
 
@@ -182,9 +183,20 @@ void UiDrawer::DrawImage(const Image& image) {
     AppendFillTriangles(Image::FillMethod::Horizontal, 0, true, 1.0f, fill_);
   if (fill_.empty()) return;
   UseTexture(texture, format);
-  for (Vec2 f : fill_) {
-    const Vec2 uv{uvLow.x + (uvHigh.x - uvLow.x) * f.x, uvLow.y + (uvHigh.y - uvLow.y) * f.y};
-    vertices_.push_back({quad.At(f), uv, color});
+  // Triangles of the fill share corners: a point met before reuses its vertex.
+  fillVertices_.clear();
+  for (std::size_t i = 0; i < fill_.size(); ++i) {
+    const Vec2 f = fill_[i];
+    std::size_t seen = 0;
+    while (seen < i && !(fill_[seen] == f)) ++seen;
+    if (seen < i) {
+      fillVertices_.push_back(fillVertices_[seen]);
+    } else {
+      const Vec2 uv{uvLow.x + (uvHigh.x - uvLow.x) * f.x, uvLow.y + (uvHigh.y - uvLow.y) * f.y};
+      fillVertices_.push_back(static_cast<uint32_t>(vertices_.size()));
+      vertices_.push_back({quad.At(f), uv, color});
+    }
+    indices_.push_back(fillVertices_.back());
   }
 }
 
@@ -194,13 +206,17 @@ void UiDrawer::FillWithFringe(const ScreenQuad& quad, Vec2 offset, Vec2 uv, Colo
   Vec2 centre{};
   for (Vec2 p : inner_) centre = centre + p;
   centre = quad.AtPixels(centre * (1.0f / static_cast<float>(n)) + offset);
+  // The centre, then the outline's points inside, then outside.
+  const auto c = static_cast<uint32_t>(vertices_.size());
+  vertices_.push_back({centre, uv, color});
+  for (Vec2 p : inner_) vertices_.push_back({quad.AtPixels(p + offset), uv, color});
+  for (Vec2 p : outer_) vertices_.push_back({quad.AtPixels(p + offset), uv, edge});
+  // Per side of the outline: a fan triangle to the centre and the fringe's two.
   for (std::size_t i = 0; i < n; ++i) {
     const std::size_t j = (i + 1) % n;
-    const Vec2 a = quad.AtPixels(inner_[i] + offset), b = quad.AtPixels(inner_[j] + offset);
-    const Vec2 oa = quad.AtPixels(outer_[i] + offset), ob = quad.AtPixels(outer_[j] + offset);
-    vertices_.insert(vertices_.end(), {UiVertex{centre, uv, color}, UiVertex{a, uv, color}, UiVertex{b, uv, color}});
-    vertices_.insert(vertices_.end(), {UiVertex{a, uv, color}, UiVertex{oa, uv, edge}, UiVertex{ob, uv, edge},
-                                       UiVertex{a, uv, color}, UiVertex{ob, uv, edge}, UiVertex{b, uv, color}});
+    const auto a = static_cast<uint32_t>(c + 1 + i), b = static_cast<uint32_t>(c + 1 + j);
+    const auto oa = static_cast<uint32_t>(a + n), ob = static_cast<uint32_t>(b + n);
+    indices_.insert(indices_.end(), {c, a, b, a, oa, ob, a, ob, b});
   }
 }
 
@@ -258,7 +274,7 @@ void UiDrawer::DrawText(const Text& text, float canvasScale) {
   params.bold = text.bold();
   params.color = color;
   UseTexture(context_.atlasTexture, TextureFormat::Alpha8);
-  layout_.Build(params, box, *context_.fonts, *context_.atlas, vertices_);
+  layout_.Build(params, box, *context_.fonts, *context_.atlas, vertices_, indices_);
 }
 
 }  // namespace engine

@@ -5,7 +5,8 @@
 // ones. Images draw as plain or sprite rectangles, cut by their fill, plain ones
 // with rounded corners when asked (an anti-aliased edge one pixel wide), and any
 // with a soft shadow under them; labels draw their text. A disabled canvas under another hides its subtree. Consecutive quads
-// with the same texture share a batch; buffers are reused from frame to frame.
+// with the same texture share a batch; buffers are reused from frame to frame. A
+// vertex that corners several triangles of a shape is listed once.
 #include <vector>
 
 #include "engine/draw/DrawData.hpp"
@@ -35,6 +36,7 @@ class UiDrawer {
 
   void Build(UISystem& ui, const Context& context);
   const std::vector<UiVertex>& vertices() const { return vertices_; }
+  const std::vector<uint32_t>& indices() const { return indices_; }
   const std::vector<UiBatch>& batches() const { return batches_; }
 
  private:
@@ -51,8 +53,11 @@ class UiDrawer {
 
   Context context_;
   std::vector<UiVertex> vertices_;
+  std::vector<uint32_t> indices_;
   std::vector<UiBatch> batches_;
   std::vector<Vec2> fill_;
+  // Where each fill point's vertex went.
+  std::vector<uint32_t> fillVertices_;
   std::vector<Vec2> inner_, outer_;
   TextLayout layout_;
 };

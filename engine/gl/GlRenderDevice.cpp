@@ -71,6 +71,8 @@ bool GlRenderDevice::Init(std::string* error) {
   SetAttribute(1, 2, kEffectStride, offsetof(EffectVertex, uv));
   SetAttribute(2, 4, kEffectStride, offsetof(EffectVertex, color));
   SetAttribute(3, 1, kEffectStride, offsetof(EffectVertex, disc));
+  glGenBuffers(1, &effects_.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, effects_.ibo);
 
   glGenVertexArrays(1, &ui_.vao);
   glGenBuffers(1, &ui_.vbo);
@@ -80,6 +82,8 @@ bool GlRenderDevice::Init(std::string* error) {
   SetAttribute(0, 2, kUiStride, offsetof(UiVertex, position));
   SetAttribute(1, 2, kUiStride, offsetof(UiVertex, uv));
   SetAttribute(2, 4, kUiStride, offsetof(UiVertex, color));
+  glGenBuffers(1, &ui_.ibo);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_.ibo);
   glBindVertexArray(0);
   glGenBuffers(1, &instances_.vbo);
   return true;
@@ -91,6 +95,7 @@ GlRenderDevice::~GlRenderDevice() {
     if (t.name) glDeleteTextures(1, &t.name);
   for (StreamBuffer* b : {&effects_, &ui_, &instances_}) {
     if (b->vbo) glDeleteBuffers(1, &b->vbo);
+    if (b->ibo) glDeleteBuffers(1, &b->ibo);
     if (b->vao) glDeleteVertexArrays(1, &b->vao);
   }
   for (uint32_t program : {patternedMeshProgram_.id, meshProgram_.id, effectProgram_.id, uiProgram_.id})
@@ -332,8 +337,20 @@ void GlRenderDevice::Upload(StreamBuffer& buffer, const void* data, std::size_t 
   glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), data);
 }
 
-void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVertex> triangles) {
-  if (view.viewport.empty() || triangles.empty()) return;
+void GlRenderDevice::UploadIndices(StreamBuffer& buffer, std::span<const uint32_t> indices) {
+  const std::size_t bytes = indices.size_bytes();
+  if (bytes > buffer.indexCapacity) {
+    buffer.indexCapacity = std::max(bytes, buffer.indexCapacity * 2);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(buffer.indexCapacity), nullptr, GL_STREAM_DRAW);
+  }
+  glBufferSubData(GL_ELEMENT_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), indices.data());
+}
+
+// Indexed: a software driver shades each listed vertex once, not once per triangle
+// corner.
+void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVertex> vertices,
+                                 std::span<const uint32_t> indices) {
+  if (view.viewport.empty() || vertices.empty() || indices.empty()) return;
   ClearBlackIfPending();
   UseViewport(view.viewport);
   glEnable(GL_SCISSOR_TEST);
@@ -347,17 +364,19 @@ void GlRenderDevice::DrawEffects(const ViewSetup& view, std::span<const EffectVe
   const Mat4 vp = ViewProjection(view);
   glUniformMatrix4fv(effectProgram_.viewProjection, 1, GL_FALSE, &vp.m[0][0]);
   glBindVertexArray(effects_.vao);
-  Upload(effects_, triangles.data(), triangles.size_bytes());
-  glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(triangles.size()));
+  Upload(effects_, vertices.data(), vertices.size_bytes());
+  UploadIndices(effects_, indices);
+  glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
   ++drawCalls_;
-  triangles_ += triangles.size() / 3;
+  triangles_ += indices.size() / 3;
   glBindVertexArray(0);
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
 }
 
-void GlRenderDevice::DrawUi(std::span<const UiVertex> triangles, std::span<const UiBatch> batches) {
-  if (triangles.empty() || batches.empty()) return;
+void GlRenderDevice::DrawUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
+                            std::span<const UiBatch> batches) {
+  if (vertices.empty() || indices.empty() || batches.empty()) return;
   ClearBlackIfPending();
   glDisable(GL_SCISSOR_TEST);
   glViewport(0, 0, width_, height_);
@@ -370,13 +389,15 @@ void GlRenderDevice::DrawUi(std::span<const UiVertex> triangles, std::span<const
   glUniform1i(uiProgram_.texture, 0);
   glActiveTexture(GL_TEXTURE0);
   glBindVertexArray(ui_.vao);
-  Upload(ui_, triangles.data(), triangles.size_bytes());
+  Upload(ui_, vertices.data(), vertices.size_bytes());
+  UploadIndices(ui_, indices);
   for (const UiBatch& b : batches) {
     const GpuTexture* t = b.texture > 0 && b.texture <= textures_.size() ? &textures_[b.texture - 1] : nullptr;
-    if (!t || !t->name || b.vertexCount == 0) continue;
+    if (!t || !t->name || b.vertexCount == 0 || b.firstVertex + b.vertexCount > indices.size()) continue;
     glBindTexture(GL_TEXTURE_2D, t->name);
     glUniform1f(uiProgram_.alphaTexture, t->format == TextureFormat::Alpha8 ? 1.0f : 0.0f);
-    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(b.firstVertex), static_cast<GLsizei>(b.vertexCount));
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(b.vertexCount), GL_UNSIGNED_INT,
+                   reinterpret_cast<const void*>(static_cast<std::size_t>(b.firstVertex) * sizeof(uint32_t)));
     ++drawCalls_;
     triangles_ += b.vertexCount / 3;
   }

@@ -32,8 +32,10 @@ class GlRenderDevice final : public RenderDevice {
   void BeginFrame() override;
   void Clear(const PixelRect& area, const Color* color, bool depth) override;
   void DrawMeshes(const ViewSetup& view, const LightSetup& light, std::span<const MeshDraw> draws) override;
-  void DrawEffects(const ViewSetup& view, std::span<const EffectVertex> triangles) override;
-  void DrawUi(std::span<const UiVertex> triangles, std::span<const UiBatch> batches) override;
+  void DrawEffects(const ViewSetup& view, std::span<const EffectVertex> vertices,
+                   std::span<const uint32_t> indices) override;
+  void DrawUi(std::span<const UiVertex> vertices, std::span<const uint32_t> indices,
+              std::span<const UiBatch> batches) override;
   void EndFrame() override;
   bool ReadPixels(RgbaImage& out) override;
   void Finish() override;
@@ -60,6 +62,9 @@ class GlRenderDevice final : public RenderDevice {
   struct StreamBuffer {
     uint32_t vao = 0, vbo = 0;
     std::size_t capacity = 0;
+    // Triangles' indices, where the stream draws indexed (bound in its vertex array).
+    uint32_t ibo = 0;
+    std::size_t indexCapacity = 0;
   };
   // What one mesh draw gives the mesh program's per-instance attributes.
   struct Instance {
@@ -76,6 +81,8 @@ class GlRenderDevice final : public RenderDevice {
   void ReleaseMesh(GpuMesh& gpu);
   void SweepMeshes();
   void Upload(StreamBuffer& buffer, const void* data, std::size_t bytes);
+  // Into the index buffer of a stream whose vertex array is bound.
+  void UploadIndices(StreamBuffer& buffer, std::span<const uint32_t> indices);
   void PointInstancesAt(std::size_t firstInstance);
   void UseViewport(const PixelRect& area);
   void SetMeshUniforms(const MeshProgram& program, const Mat4& viewProjection, const LightSetup& light);

@@ -60,12 +60,22 @@ struct RecordingDevice final : engine::RenderDevice {
                   std::span<const engine::MeshDraw> draws) override {
     meshes.push_back({view, light, {draws.begin(), draws.end()}});
   }
-  void DrawEffects(const engine::ViewSetup& view, std::span<const engine::EffectVertex> triangles) override {
-    effects.push_back({view, {triangles.begin(), triangles.end()}});
+  // Effects and UI are kept as plain triangle lists (three vertices each), the index
+  // lists resolved.
+  void DrawEffects(const engine::ViewSetup& view, std::span<const engine::EffectVertex> vertices,
+                   std::span<const uint32_t> indices) override {
+    effects.push_back({view, Resolve(vertices, indices)});
   }
-  void DrawUi(std::span<const engine::UiVertex> triangles, std::span<const engine::UiBatch> batches) override {
-    uiVertices.assign(triangles.begin(), triangles.end());
+  void DrawUi(std::span<const engine::UiVertex> vertices, std::span<const uint32_t> indices,
+              std::span<const engine::UiBatch> batches) override {
+    uiVertices = Resolve(vertices, indices);
     uiBatches.assign(batches.begin(), batches.end());
+  }
+  template <class Vertex>
+  static std::vector<Vertex> Resolve(std::span<const Vertex> vertices, std::span<const uint32_t> indices) {
+    std::vector<Vertex> out;
+    for (uint32_t i : indices) out.push_back(vertices[i]);
+    return out;
   }
   void EndFrame() override {}
   bool ReadPixels(engine::RgbaImage&) override { return false; }
