@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <limits>
 
 #include "engine/content/Resources.hpp"
@@ -354,10 +355,20 @@ void CopyValue(void* to, const void* from, const FieldType& type, const RemapTab
       return;
     }
     case FieldKind::Struct: {
-      std::vector<FieldEntry> a, b;
-      CollectRecordFields(to, *type.structOps, a);
-      CollectRecordFields(const_cast<void*>(from), *type.structOps, b);
-      CopyFields(a, b, remap);
+      // One list per level of records inside records, kept from copy to copy (a deque,
+      // so the outer levels' lists stay where they are when a deeper one is added).
+      static std::deque<std::vector<FieldEntry>> levels;
+      static std::size_t depth = 0;
+      if (depth == levels.size()) levels.emplace_back();
+      std::vector<FieldEntry>& fields = levels[depth];
+      fields.clear();
+      CollectRecordFields(const_cast<void*>(from), *type.structOps, fields);
+      struct Level {
+        Level() { ++depth; }
+        ~Level() { --depth; }
+      } level;
+      CopyingVisitor copier(fields, remap);
+      type.structOps->reflect(to, copier);
       return;
     }
   }

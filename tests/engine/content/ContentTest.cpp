@@ -73,12 +73,28 @@ TEST_F(ContentFixture, CloneRemapsReferencesInsideTheTreeAndKeepsOthers) {
   ASSERT_NE(original, nullptr);
   auto* probe = original->GetComponent<Probe>();
   probe->m_peers = {Ref<Probe>(probe)};
+  SceneObject* lid = original->Find("Lid");
+  probe->m_steps = {{1, {{0.5f, Ref<SceneObject>(lid)}, {0.25f, Ref<SceneObject>(outside)}}, "in"},
+                    {2, {{0.75f, Ref<SceneObject>(original)}}, "out"}};
   SceneObject* clone = engine::Instantiate(original);
   auto* cloneProbe = clone->GetComponent<Probe>();
   SceneObject* cloneLid = clone->Find("Lid");
   EXPECT_EQ(cloneProbe->m_target.get(), cloneLid);
   EXPECT_EQ(cloneLid->GetComponent<Probe>()->m_peer.get(), cloneProbe);
   EXPECT_EQ(cloneProbe->m_peers[0].get(), cloneProbe) << "list elements are remapped too";
+  // Records in lists inside records: every value copied, inner references remapped.
+  ASSERT_EQ(cloneProbe->m_steps.size(), 2u);
+  const std::vector<content_tests::Beat>& in = cloneProbe->m_steps[0].beats;
+  ASSERT_EQ(in.size(), 2u);
+  EXPECT_EQ(cloneProbe->m_steps[0].what, "in");
+  EXPECT_EQ(in[0].length, 0.5f);
+  EXPECT_EQ(in[0].cue.get(), cloneLid);
+  EXPECT_EQ(in[1].length, 0.25f);
+  EXPECT_EQ(in[1].cue.get(), outside);
+  ASSERT_EQ(cloneProbe->m_steps[1].beats.size(), 1u);
+  EXPECT_EQ(cloneProbe->m_steps[1].at, 2.0f);
+  EXPECT_EQ(cloneProbe->m_steps[1].what, "out");
+  EXPECT_EQ(cloneProbe->m_steps[1].beats[0].cue.get(), clone);
   EXPECT_EQ(cloneProbe->m_tune.get(), probe->m_tune.get()) << "assets are shared";
 
   // A live object that points outside its tree keeps that reference.

@@ -7,11 +7,23 @@ namespace content_tests {
 
 enum class Mood : int32_t { CALM = 0, ANGRY = 1, SLEEPY = 2 };
 
+// A record inside a record, with a reference.
+struct Beat {
+  float length = 0;
+  engine::Ref<engine::SceneObject> cue;
+  void Reflect(engine::ReflectVisitor& v) {
+    v.Field("length", length);
+    v.Field("cue", cue);
+  }
+};
+
 struct Step {
   float at = 0;
+  std::vector<Beat> beats;  // before a field of its own record, so copying must come back to it
   std::string what;
   void Reflect(engine::ReflectVisitor& v) {
     v.Field("at", at);
+    v.Field("beats", beats);
     v.Field("what", what);
   }
 };
