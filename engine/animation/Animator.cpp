@@ -42,11 +42,6 @@ void Animator::Reflect(ReflectVisitor& v) {
 
 // ---- set-up -------------------------------------------------------------------
 
-bool Animator::IsReady() const {
-  return m_controller && m_controller->IsBuilt() && initializedFor_ == m_controller.shared() &&
-         initializedVersion_ == m_controller->version();
-}
-
 void Animator::EnsureInitialized() {
   AnimatorController* controller = m_controller.get();
   if (controller) controller->EnsureBuilt();
@@ -227,16 +222,9 @@ AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int32_t layer) const {
   return info;
 }
 
-AnimatorStateTime Animator::GetCurrentStateTime(int32_t layer) const {
-  // Ready: the controller is built and current, and the layers are its own.
-  if (!IsReady() || layer < 0 || layer >= static_cast<int32_t>(layers_.size())) {
-    const AnimatorStateInfo info = GetCurrentAnimatorStateInfo(layer);
-    return {info.shortNameHash, info.normalizedTime};
-  }
-  const LayerPlayback& p = layers_[static_cast<std::size_t>(layer)];
-  if (p.state < 0) return {};
-  const ControllerState& s = m_controller->layers()[static_cast<std::size_t>(layer)].states[static_cast<std::size_t>(p.state)];
-  return {s.nameHash, NormalizedTime(s, p.time)};
+AnimatorStateTime Animator::StateTimeFromInfo(int32_t layer) const {
+  const AnimatorStateInfo info = GetCurrentAnimatorStateInfo(layer);
+  return {info.shortNameHash, info.normalizedTime};
 }
 
 const AnimationClip* Animator::GetCurrentAnimatorClip(int32_t layer) const {
@@ -351,6 +339,7 @@ void Animator::TakeState(LayerPlayback& p, const ControllerState* state) {
   p.clip = state ? state->motion.get() : nullptr;
   p.speed = state ? state->speed : 1.0f;
   p.hasTransitions = state && !state->transitions.empty();
+  p.nameHash = state ? state->nameHash : 0;
 }
 
 void Animator::OpenWindow(LayerPlayback& p, const AnimationClip& clip, double from, double to, bool includeFrom) {

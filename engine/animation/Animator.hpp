@@ -101,7 +101,14 @@ class Animator : public Behaviour, public DeferredPose {
   // All zero for a layer that does not exist.
   AnimatorStateInfo GetCurrentAnimatorStateInfo(int32_t layer) const;
   // The same state's hash and normalized time, without the rest.
-  AnimatorStateTime GetCurrentStateTime(int32_t layer) const;
+  AnimatorStateTime GetCurrentStateTime(int32_t layer) const {
+    // Ready: the controller is built and current, and the layers are its own.
+    if (!IsReady() || layer < 0 || layer >= static_cast<int32_t>(layers_.size())) return StateTimeFromInfo(layer);
+    const LayerPlayback& p = layers_[static_cast<std::size_t>(layer)];
+    if (p.state < 0) return {};
+    const float length = p.clip ? p.clip->length() : 0;
+    return {p.nameHash, length > 0 ? static_cast<float>(p.time / length) : 1.0f};
+  }
   // The clip of the layer's current state; null for an empty state.
   const AnimationClip* GetCurrentAnimatorClip(int32_t layer) const;
   bool HasState(int32_t layer, int32_t stateHash) const;
@@ -159,6 +166,7 @@ class Animator : public Behaviour, public DeferredPose {
     const AnimationClip* clip = nullptr;
     float speed = 1;
     bool hasTransitions = false;
+    int32_t nameHash = 0;
     // The last two states a Play by hash found on this layer (a character going
     // back and forth between two), -1 for none yet.
     int32_t foundHash[2] = {0, 0};
@@ -179,7 +187,11 @@ class Animator : public Behaviour, public DeferredPose {
     float poseWeight = 0;
   };
 
-  bool IsReady() const;
+  bool IsReady() const {
+    return m_controller && m_controller->IsBuilt() && initializedFor_ == m_controller.shared() &&
+           initializedVersion_ == m_controller->version();
+  }
+  AnimatorStateTime StateTimeFromInfo(int32_t layer) const;
   void EnsureInitialized();
   void Initialize();
   void EnsureBound();
