@@ -297,22 +297,27 @@ void Animator::Advance(float deltaTime) {
   stepping_ = true;
   eventsDue_ = false;
   const auto& defs = m_controller->layers();
-  for (std::size_t i = 0; i < layers_.size(); ++i) {
-    LayerPlayback& p = layers_[i];
-    // What StepLayer would do for it, without the call.
-    if (p.still && !p.pending) {
-      p.windowCount = 0;
-      p.startDue = false;
-      continue;
-    }
-    // A clip playing on with nothing else to do: StepLayer's last case, inline.
-    if (p.clip && !p.pending && !p.startDue && !p.hasTransitions) {
-      p.windowCount = 0;
-      const double delta = dt * static_cast<double>(p.speed);
-      const double before = p.time;
-      if (p.clip->length() > 0) p.time += delta;
-      if (delta > 0) OpenWindow(p, *p.clip, before, p.time, false);
-      continue;
+  // Nothing in the loop calls out, so the layers stay where they are.
+  LayerPlayback* const layers = layers_.data();
+  const std::size_t count = layers_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    LayerPlayback& p = layers[i];
+    if (!p.pending) {
+      // What StepLayer would do for it, without the call.
+      if (p.still) {
+        p.windowCount = 0;
+        p.startDue = false;
+        continue;
+      }
+      // A clip playing on with nothing else to do: StepLayer's last case.
+      if (p.clip && !p.startDue && !p.hasTransitions) {
+        p.windowCount = 0;
+        const double delta = dt * static_cast<double>(p.speed);
+        const double before = p.time;
+        if (p.clip->length() > 0) p.time += delta;
+        if (delta > 0) OpenWindow(p, *p.clip, before, p.time, false);
+        continue;
+      }
     }
     StepLayer(p, defs[i], dt);
   }
