@@ -18,35 +18,62 @@ ENGINE_REGISTER(EventSystem, "UI.EventSystem")
 
 namespace {
 
-bool IsHit(const SceneObject& node, Vec2 p, Graphic** out) {
-  auto* g = node.GetComponent<Graphic>();
+// The screen matrix of each rect along a raycast's walk, worked out once and only
+// when a hit test needs it: the product LocalToScreenMatrix forms, the parent rect's
+// matrix times the local one (placing a rect, which working out its local matrix
+// does, changes nothing another rect's matrix is made of).
+struct ScreenMatrix {
+  const ScreenMatrix* parent = nullptr;  // the parent node's, null at the walk's top
+  const RectTransform* rect = nullptr;   // the node's, null when it is no rect
+  mutable bool known = false;
+  mutable Mat4 matrix{};
+
+  const Mat4& Get() const {
+    if (!known) {
+      if (!rect->ScreenMatrixFromParent())
+        matrix = rect->LocalMatrix();
+      else if (parent && parent->rect)
+        matrix = parent->Get() * rect->LocalMatrix();
+      else
+        matrix = rect->LocalToScreenMatrix();
+      known = true;
+    }
+    return matrix;
+  }
+};
+
+bool IsHit(const ScreenMatrix& here, Vec2 p, Graphic** out) {
+  // A graphic on an object that has no rect covers nothing.
+  if (!here.rect) return false;
+  Graphic* g = here.rect->OwnGraphic();
   if (!g || !g->isActiveAndEnabled() || !g->raycastTarget()) return false;
-  RectTransform* rt = g->rectTransform();
-  if (!rt || !rt->ContainsScreenPoint(p)) return false;
+  if (!here.rect->ContainsScreenPoint(p, here.Get())) return false;
   *out = g;
   return true;
 }
 
-bool SubtreeHidden(const SceneObject& node) {
+bool SubtreeHidden(const SceneObject& node, const RectTransform* rect) {
   if (!node.activeInHierarchy()) return true;
-  auto* canvas = node.GetComponent<Canvas>();
+  Canvas* canvas = rect ? rect->OwnCanvas() : node.GetComponent<Canvas>();
   return canvas && !canvas->enabled();
 }
 
 // Reverse draw order: last child first (recursively), then the node itself.
-Graphic* TopmostHit(const SceneObject& node, Vec2 p) {
-  if (SubtreeHidden(node)) return nullptr;
+Graphic* TopmostHit(const SceneObject& node, Vec2 p, const ScreenMatrix* parent = nullptr) {
+  const ScreenMatrix here{parent, node.transform()->AsRect()};
+  if (SubtreeHidden(node, here.rect)) return nullptr;
   for (std::size_t i = node.childCount(); i-- > 0;)
-    if (Graphic* g = TopmostHit(*node.child(i), p)) return g;
+    if (Graphic* g = TopmostHit(*node.child(i), p, &here)) return g;
   Graphic* g = nullptr;
-  return IsHit(node, p, &g) ? g : nullptr;
+  return IsHit(here, p, &g) ? g : nullptr;
 }
 
-void AllHits(const SceneObject& node, Vec2 p, std::vector<Graphic*>& out) {
-  if (SubtreeHidden(node)) return;
-  for (std::size_t i = node.childCount(); i-- > 0;) AllHits(*node.child(i), p, out);
+void AllHits(const SceneObject& node, Vec2 p, std::vector<Graphic*>& out, const ScreenMatrix* parent = nullptr) {
+  const ScreenMatrix here{parent, node.transform()->AsRect()};
+  if (SubtreeHidden(node, here.rect)) return;
+  for (std::size_t i = node.childCount(); i-- > 0;) AllHits(*node.child(i), p, out, &here);
   Graphic* g = nullptr;
-  if (IsHit(node, p, &g)) out.push_back(g);
+  if (IsHit(here, p, &g)) out.push_back(g);
 }
 
 UISystem* SystemOf(const Component& c) {

@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Graphic.hpp"
 
 namespace engine {
 
@@ -65,6 +66,17 @@ Canvas* RectTransform::LookUpOwnCanvas() const {
     ownCanvasVersion_ = object->componentsVersion();
   }
   return ownCanvas_;
+}
+
+Graphic* RectTransform::LookUpOwnGraphic() const {
+  SceneObject* object = sceneObject();
+  if (!object) return nullptr;
+  if (ownGraphicOf_ != object || ownGraphicVersion_ != object->componentsVersion()) {
+    ownGraphic_ = object->GetComponent<Graphic>();
+    ownGraphicOf_ = object;
+    ownGraphicVersion_ = object->componentsVersion();
+  }
+  return ownGraphic_;
 }
 
 Canvas* RectTransform::DrivingCanvas() const {
@@ -276,9 +288,12 @@ std::array<Vec3, 4> RectTransform::GetWorldCorners() const {
 }
 
 bool RectTransform::ScreenPointToFraction(Vec2 p, Vec2* fraction) const {
+  return FractionIn(GetScreenCorners(), p, fraction);
+}
+
+bool RectTransform::FractionIn(const std::array<Vec3, 4>& c, Vec2 p, Vec2* fraction) {
   // The screen looks straight down z, so the rect shows as a parallelogram: solve
   // p = c0 + u * (c3 - c0) + v * (c1 - c0) for (u, v).
-  std::array<Vec3, 4> c = GetScreenCorners();
   Vec2 origin = XY(c[0]);
   Vec2 ex = XY(c[3]) - origin;
   Vec2 ey = XY(c[1]) - origin;
@@ -301,6 +316,12 @@ bool RectTransform::ScreenPointToLocal(Vec2 screenPoint, Vec2* local) const {
 bool RectTransform::ContainsScreenPoint(Vec2 screenPoint) const {
   Vec2 f;
   if (!ScreenPointToFraction(screenPoint, &f)) return false;
+  return f.x >= 0 && f.x < 1 && f.y >= 0 && f.y < 1;
+}
+
+bool RectTransform::ContainsScreenPoint(Vec2 screenPoint, const Mat4& localToScreen) const {
+  Vec2 f;
+  if (!FractionIn(Corners(rect(), localToScreen), screenPoint, &f)) return false;
   return f.x >= 0 && f.x < 1 && f.y >= 0 && f.y < 1;
 }
 

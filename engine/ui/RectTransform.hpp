@@ -26,6 +26,7 @@
 namespace engine {
 
 class Canvas;
+class Graphic;
 
 class RectTransform : public Transform {
   ENGINE_OBJECT(RectTransform, Transform)
@@ -74,6 +75,14 @@ class RectTransform : public Transform {
   // Local space to the root canvas's local space and to screen pixels.
   Mat4 LocalToCanvasMatrix() const;
   Mat4 LocalToScreenMatrix() const;
+  // For a walk down the tree that keeps the parents' matrices: LocalToScreenMatrix is
+  // the parent rect's times LocalMatrix when this holds, else LocalMatrix alone.
+  bool ScreenMatrixFromParent() const { return !DrivingCanvas() && ParentRect(); }
+  // The local position brought up to date (SyncPosition), then local space to the
+  // parent's.
+  Mat4 LocalMatrix() const;
+  // ContainsScreenPoint with LocalToScreenMatrix already at hand.
+  bool ContainsScreenPoint(Vec2 screenPoint, const Mat4& localToScreen) const;
 
   // Brings the local position up to date with the anchored position and the parent rect.
   void SyncPosition() const;
@@ -84,6 +93,19 @@ class RectTransform : public Transform {
 
   void Reflect(ReflectVisitor& v) override;
   const RectTransform* AsRect() const override { return this; }
+
+  // The object's first canvas and first graphic (GetComponent's answers), looked up
+  // again only when its components change: walks over many rects ask for them.
+  Canvas* OwnCanvas() const {
+    const SceneObject* object = sceneObject();
+    if (object && ownCanvasOf_ == object && ownCanvasVersion_ == object->componentsVersion()) return ownCanvas_;
+    return LookUpOwnCanvas();
+  }
+  Graphic* OwnGraphic() const {
+    const SceneObject* object = sceneObject();
+    if (object && ownGraphicOf_ == object && ownGraphicVersion_ == object->componentsVersion()) return ownGraphic_;
+    return LookUpOwnGraphic();
+  }
 
   // SyncPosition and rect() for a walk down the tree that already knows the
   // parent's rect (null where the parent is no rect), so no rect is computed twice.
@@ -109,13 +131,8 @@ class RectTransform : public Transform {
   const RectTransform* ParentRect() const;
   // The canvas that drives this rect to the screen, or null.
   Canvas* DrivingCanvas() const;
-  // The object's first canvas component, looked up again only when its components change.
-  Canvas* OwnCanvas() const {
-    const SceneObject* object = sceneObject();
-    if (object && ownCanvasOf_ == object && ownCanvasVersion_ == object->componentsVersion()) return ownCanvas_;
-    return LookUpOwnCanvas();
-  }
   Canvas* LookUpOwnCanvas() const;
+  Graphic* LookUpOwnGraphic() const;
   Vec2 ReferencePoint() const;
   Vec2 ReferencePointIn(const Rect& parentRect) const;
   // SyncPositionIn and RectIn for a rect that no canvas drives.
@@ -148,10 +165,10 @@ class RectTransform : public Transform {
     field = value;
     ++fieldsVersion_;
   }
-  Mat4 LocalMatrix() const;
   Mat4 LocalToTopMatrix() const;
   // Where the rect's corners land on screen, as fractions (u, v) of its width and height.
   bool ScreenPointToFraction(Vec2 screenPoint, Vec2* fraction) const;
+  static bool FractionIn(const std::array<Vec3, 4>& screenCorners, Vec2 screenPoint, Vec2* fraction);
   // The topmost rect above (or this one): a driven canvas or a rect without a rect parent.
   const RectTransform* TopRect() const;
 
@@ -177,6 +194,9 @@ class RectTransform : public Transform {
   mutable Canvas* ownCanvas_ = nullptr;
   mutable const SceneObject* ownCanvasOf_ = nullptr;
   mutable uint32_t ownCanvasVersion_ = 0;
+  mutable Graphic* ownGraphic_ = nullptr;
+  mutable const SceneObject* ownGraphicOf_ = nullptr;
+  mutable uint32_t ownGraphicVersion_ = 0;
 };
 
 }  // namespace engine

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -113,6 +115,29 @@ TEST_F(EventSystemTest, ChildIsHitBeforeItsParent) {
   EXPECT_EQ(NameOf(all[2]), "Parent");
 }
 
+// Each rect's graphic and canvas are kept between raycasts: every change of the
+// object's components must show in the next one.
+TEST_F(EventSystemTest, RaycastsFollowGraphicsAndCanvasesAddedAndRemoved) {
+  MakeImage("Behind", canvas, 0, 0, 1000, 1000);
+  SceneObject* front = ui_test::MakeBox("Front", canvas, 0, 0, 500, 500)->sceneObject();
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Behind") << "no graphic yet";
+  Image* image = front->AddComponent<Image>();
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Front") << "image added";
+  world->DestroyImmediate(image);
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Behind") << "image destroyed at once";
+  image = front->AddComponent<Image>();
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Front") << "image added again";
+  world->Destroy(image);
+  world.Step();
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Behind") << "image destroyed at the frame's end";
+  front->AddComponent<Image>();
+  auto* nested = front->AddComponent<engine::Canvas>();
+  nested->SetEnabled(false);
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Behind") << "a disabled canvas hides its object";
+  world->DestroyImmediate(nested);
+  EXPECT_EQ(NameOf(HitAt(100, 100)), "Front") << "canvas destroyed";
+}
+
 TEST_F(EventSystemTest, IgnoredGraphicsLetTheOneBehindBeHit) {
   MakeImage("Behind", canvas, 0, 0, 1000, 1000);
   Image* front = MakeImage("Front", canvas, 0, 0, 500, 500);
@@ -177,6 +202,53 @@ TEST_F(EventSystemTest, HitsFollowTheScaledScreen) {
   MakeImage("Box", canvas, 100, 100, 200, 200);
   EXPECT_EQ(NameOf(HitAt(60, 60)), "Box");
   EXPECT_EQ(NameOf(HitAt(160, 160)), "none") << "canvas pixel 320 is screen pixel 160";
+}
+
+// A raycast keeps each rect's screen matrix along its walk; it must hit exactly what
+// testing every graphic on its own (its whole chain of matrices worked out again)
+// hits, on edges and corners too. Random trees of turned, scaled and stretched rects,
+// a plain object among them and a nested canvas; points at random and on corners.
+TEST_F(EventSystemTest, RaycastsAgreeWithEachGraphicTestedOnItsOwn) {
+  std::mt19937 random(7);
+  auto uniform = [&random](float lo, float hi) { return std::uniform_real_distribution<float>(lo, hi)(random); };
+  std::vector<SceneObject*> nodes{canvas};
+  for (int i = 0; i < 40; ++i) {
+    SceneObject* parent = nodes[random() % nodes.size()];
+    if (i == 5) {
+      nodes.push_back(SceneObject::Create("Plain", parent));
+      continue;
+    }
+    engine::RectTransform* rt = ui_test::MakeRect(
+        "R", parent, {uniform(0, 0.6f), uniform(0, 0.6f)}, {uniform(0.4f, 1), uniform(0.4f, 1)},
+        {uniform(0, 1), uniform(0, 1)}, {uniform(-200, 200), uniform(-200, 200)}, {uniform(-50, 300), uniform(-50, 300)});
+    if (random() % 3 == 0) rt->SetLocalRotation(engine::Quat::Euler(0, 0, uniform(-60, 60)));
+    if (random() % 4 == 0) rt->SetLocalScale({uniform(0.5f, 2), uniform(0.5f, 2), 1});
+    if (i == 9) rt->sceneObject()->AddComponent<engine::Canvas>();
+    nodes.push_back(rt->sceneObject());
+    if (random() % 5 != 0) rt->sceneObject()->AddComponent<Image>();
+  }
+  // Later in the hierarchy's depth-first order is drawn on top.
+  std::vector<Graphic*> ordered;
+  std::function<void(SceneObject*)> visit = [&](SceneObject* o) {
+    if (auto* g = o->GetComponent<Graphic>()) ordered.push_back(g);
+    for (const auto& child : o->children()) visit(child.get());
+  };
+  visit(canvas);
+  world.Step();
+
+  std::vector<Vec2> points;
+  for (int i = 0; i < 300; ++i) points.push_back({uniform(-100, 1200), uniform(-100, 2000)});
+  for (Graphic* g : ordered)
+    for (const engine::Vec3& c : g->rectTransform()->GetScreenCorners()) points.push_back({c.x, c.y});
+  for (Vec2 p : points) {
+    std::vector<Graphic*> expected;
+    for (auto it = ordered.rbegin(); it != ordered.rend(); ++it)
+      if ((*it)->rectTransform()->ContainsScreenPoint(p)) expected.push_back(*it);
+    EXPECT_EQ(eventSystem->Raycast(p), expected.empty() ? nullptr : expected.front()) << p.x << ", " << p.y;
+    std::vector<Graphic*> all;
+    eventSystem->RaycastAll(p, all);
+    EXPECT_EQ(all, expected) << p.x << ", " << p.y;
+  }
 }
 
 // ---- pointer handlers and clicks ---------------------------------------------------------
