@@ -177,8 +177,11 @@ void Patient::MoveAlongSpline(float speed) {
 
   // The transform was just moved; working its world position out here, as its refresh
   // would, leaves it stale, so the turn below marks nothing again and the world pose is
-  // computed once, by whoever asks for it next.
-  const engine::Vec3 position = self->WorkOutPosition();
+  // computed once, by whoever asks for it next. Below a parent chain at the origin (the
+  // queue's) that is the local position plus zero.
+  const engine::Transform* parent = self->parent();
+  const engine::Vec3 position =
+      parent ? m_parentChain.TransformPoint(*parent, self->localPosition()) : self->WorkOutPosition();
   const engine::Vec3 heading = (position - m_prevPosition).Normalized();
   if (heading.SqrMagnitude() > 0) Face(heading);
   m_prevPosition = position;

@@ -21,6 +21,7 @@
 #include "engine/render/SkinnedMeshRenderer.hpp"
 #include "src/framework/core/uianimator/UIAnimator.hpp"
 #include "src/game/hospital/Doctor.hpp"
+#include "src/kit/motion/OriginChain.hpp"
 #include "src/kit/motion/Spline.hpp"
 
 class Patient : public engine::Behaviour {
@@ -154,4 +155,6 @@ class Patient : public engine::Behaviour {
     engine::Quat local{};
   };
   Facing m_facing;
+  // Whether the parent and those above it sit at the origin, for the walked position.
+  PLGameplay::OriginChain m_parentChain;
 };

@@ -80,32 +80,7 @@ float Spline::RemapByLength(float t) const {
   return perCurve * static_cast<float>(k) + perCurve * PartOfShare(t - prev, share[static_cast<std::size_t>(k)]);
 }
 
-Vec3 Spline::ToWorld(Vec3 local) const {
-  // Through a level at the origin, unturned and unscaled, a finite point comes out as
-  // itself plus zero (a zero of either sign leaves as +0, every other value unchanged),
-  // so a chain of such levels gives exactly local + 0 without walking it.
-  if (PlacedAtOrigin() && std::isfinite(local.x) && std::isfinite(local.y) && std::isfinite(local.z))
-    return local + Vec3::Zero();
-  return transform()->TransformPoint(local);
-}
-
-bool Spline::PlacedAtOrigin() const {
-  const engine::Transform* self = transform();
-  // A fresh world pose first: from then on every change to this transform or one above
-  // it grows the change count.
-  (void)self->position();
-  const uint64_t count = self->changeCount();
-  if (placementOf_ == self->Handle() && placementCount_ == count) return placedAtOrigin_;
-  bool atOrigin = true;
-  for (const engine::Transform* level = self; level && atOrigin; level = level->parent())
-    atOrigin = engine::SameBits(level->localPosition(), Vec3::Zero()) &&
-               engine::SameBits(level->localRotation(), engine::Quat::Identity()) &&
-               engine::SameBits(level->localScale(), Vec3::One());
-  placementOf_ = self->Handle();
-  placementCount_ = count;
-  placedAtOrigin_ = atOrigin;
-  return atOrigin;
-}
+Vec3 Spline::ToWorld(Vec3 local) const { return placement_.TransformPoint(*transform(), local); }
 
 Vec3 Spline::GetVelocity(float t) const {
   if (CurveCount() < 1) return {};

@@ -8,6 +8,7 @@
 #include "engine/core/Behaviour.hpp"
 #include "engine/core/Math.hpp"
 #include "src/kit/motion/BezierControlPointMode.hpp"
+#include "src/kit/motion/OriginChain.hpp"
 
 namespace PLGameplay {
 
@@ -116,10 +117,9 @@ class Spline : public engine::Behaviour {
     return t > 1.0f ? 1.0f : t;
   }
   float RemapByLength(float t) const;
+  // The transform's TransformPoint, without walking the chain while it sits at the
+  // origin (every path of both hospitals).
   engine::Vec3 ToWorld(engine::Vec3 local) const;
-  // Whether this object and every one above it sit at the origin unturned and unscaled
-  // (the bits of zero, the identity rotation and one), checked again after any change.
-  bool PlacedAtOrigin() const;
   float LengthBetween(float startNormalizedT, float endNormalizedT, float accuracy) const;
   bool HasDistributionFor(int32_t curveCount) const;
   // Stores a local-space point, dragging an anchor's handles and enforcing its mode.
@@ -149,10 +149,7 @@ class Spline : public engine::Behaviour {
   mutable bool wholeLengthKnown_ = false;
   mutable float wholeLengthAccuracy_ = 0;
   mutable float wholeLength_ = 0;
-  // PlacedAtOrigin's answer, for the transform and change count it was worked out at.
-  mutable engine::ObjectHandle placementOf_{};
-  mutable uint64_t placementCount_ = 0;
-  mutable bool placedAtOrigin_ = false;
+  OriginChain placement_;
 };
 
 }  // namespace PLGameplay
