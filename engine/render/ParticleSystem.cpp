@@ -86,13 +86,8 @@ void ParticleSystem::SpawnSome(int64_t count) {
     float sinTheta = std::sqrt(std::max(0.0f, 1.0f - cosTheta * cosTheta));
     float phi = 2.0f * kPi * NextRandom01();
     Vec3 local{sinTheta * std::cos(phi), sinTheta * std::sin(phi), cosTheta};
-    Particle& p = particles_.emplace_back();
-    p.position = origin;
-    p.velocity = (t ? turn * local : local) * m_startSpeed;
-    p.color = m_startColor;
-    p.size = m_startSize;
-    p.remainingLifetime = m_startLifetime;
-    p.startLifetime = m_startLifetime;
+    const Vec3 velocity = (t ? turn * local : local) * m_startSpeed;
+    particles_.push_back({origin, velocity, m_startColor, m_startSize, m_startLifetime, m_startLifetime});
   }
 }
 

@@ -28,10 +28,19 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
+CanvasScaler* Canvas::OwnScaler() const {
+  SceneObject* object = sceneObject();
+  if (!object) return nullptr;
+  if (ownScalerOf_ != object || ownScalerVersion_ != object->componentsVersion()) {
+    ownScaler_ = object->GetComponent<CanvasScaler>();
+    ownScalerOf_ = object;
+    ownScalerVersion_ = object->componentsVersion();
+  }
+  return ownScaler_;
+}
+
 float Canvas::scaleFactor() {
-  Canvas* root = rootCanvas();
-  SceneObject* object = root->sceneObject();
-  auto* scaler = object ? object->GetComponent<CanvasScaler>() : nullptr;
+  CanvasScaler* scaler = rootCanvas()->OwnScaler();
   if (!scaler || !scaler->enabled()) return 1.0f;
   return scaler->ComputeScaleFactor(static_cast<float>(std::max(1, Screen::width())),
                                     static_cast<float>(std::max(1, Screen::height())));

@@ -14,6 +14,7 @@
 
 namespace engine {
 
+class CanvasScaler;
 class RectTransform;
 
 class Canvas : public Behaviour {
@@ -43,8 +44,15 @@ class Canvas : public Behaviour {
   void Reflect(ReflectVisitor& v) override;
 
  private:
+  // The scaler on this canvas's object (GetComponent's answer), looked up again only
+  // when the object's components change: the layout asks every frame.
+  CanvasScaler* OwnScaler() const;
+
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int32_t sortingOrder_ = 0;
+  mutable CanvasScaler* ownScaler_ = nullptr;
+  mutable const SceneObject* ownScalerOf_ = nullptr;
+  mutable uint32_t ownScalerVersion_ = 0;
 };
 
 }  // namespace engine

@@ -90,6 +90,22 @@ const ChangeCase kChanges[] = {
        t.canvas->GetComponent<CanvasScaler>()->SetEnabled(false);
      },
      {750, 1080}},
+    {"scaler destroyed",
+     [](LayoutChangeTest& t) {
+       t.Stretch();
+       t.canvas->GetComponent<CanvasScaler>()->SetReferenceResolution({540, 1920});
+       t.world.Step();
+       t.world->DestroyImmediate(t.canvas->GetComponent<CanvasScaler>());
+     },
+     {750, 1080}},
+    {"scaler added after the last one went",
+     [](LayoutChangeTest& t) {
+       t.Stretch();
+       t.world->DestroyImmediate(t.canvas->GetComponent<CanvasScaler>());
+       t.world.Step();
+       t.canvas->AddComponent<CanvasScaler>()->SetReferenceResolution({540, 1920});
+     },
+     {480, 600}},
     {"moved to another parent", [](LayoutChangeTest& t) { t.child->sceneObject()->SetParent(t.other->sceneObject(), false); },
      {60, 70}},
     {"moved by other code, then the parent resized",
