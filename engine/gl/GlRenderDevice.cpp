@@ -86,6 +86,12 @@ bool GlRenderDevice::Init(std::string* error) {
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ui_.ibo);
   glBindVertexArray(0);
   glGenBuffers(1, &instances_.vbo);
+#if !defined(__EMSCRIPTEN__)
+  GLint major = 0, minor = 0;
+  glGetIntegerv(GL_MAJOR_VERSION, &major);
+  glGetIntegerv(GL_MINOR_VERSION, &minor);
+  baseInstance_ = flavor_ == GlFlavor::Desktop && (major > 4 || (major == 4 && minor >= 2));
+#endif
   return true;
 }
 
@@ -296,8 +302,7 @@ void GlRenderDevice::DrawMeshes(const ViewSetup& view, const LightSetup& light, 
       }
     }
     glBindVertexArray(gpu->vao);
-    PointInstancesAt(first);
-    glDrawElementsInstanced(GL_TRIANGLES, gpu->indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(end - first));
+    DrawInstances(*gpu, first, end - first);
     ++drawCalls_;
     triangles_ += static_cast<uint64_t>(gpu->indexCount / 3) * (end - first);
     first = end;
@@ -316,6 +321,18 @@ void GlRenderDevice::SetMeshUniforms(const MeshProgram& program, const Mat4& vie
   glUniform3f(program.lightColor, light.color.r, light.color.g, light.color.b);
   glUniform3f(program.ambient, light.ambient.r, light.ambient.g, light.ambient.b);
   glUniform3f(program.groundAmbient, light.groundAmbient.r, light.groundAmbient.g, light.groundAmbient.b);
+}
+
+void GlRenderDevice::DrawInstances(const GpuMesh& gpu, std::size_t first, std::size_t count) {
+#if !defined(__EMSCRIPTEN__)
+  if (baseInstance_) {
+    glDrawElementsInstancedBaseInstance(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr,
+                                        static_cast<GLsizei>(count), static_cast<GLuint>(first));
+    return;
+  }
+#endif
+  PointInstancesAt(first);
+  glDrawElementsInstanced(GL_TRIANGLES, gpu.indexCount, GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(count));
 }
 
 // GLES 3.0 has no base instance for a draw, so the bound mesh's instance attributes

@@ -84,6 +84,8 @@ class GlRenderDevice final : public RenderDevice {
   // Into the index buffer of a stream whose vertex array is bound.
   void UploadIndices(StreamBuffer& buffer, std::span<const uint32_t> indices);
   void PointInstancesAt(std::size_t firstInstance);
+  // Draws `count` instances of the bound mesh from instance `first` of the uploaded ones.
+  void DrawInstances(const GpuMesh& gpu, std::size_t first, std::size_t count);
   void UseViewport(const PixelRect& area);
   void SetMeshUniforms(const MeshProgram& program, const Mat4& viewProjection, const LightSetup& light);
   // The whole target to `color` (and its depth), without a scissor.
@@ -109,6 +111,9 @@ class GlRenderDevice final : public RenderDevice {
   uint64_t frames_ = 0;
   uint32_t drawCalls_ = 0, lastFrameDrawCalls_ = 0;
   bool blackClearPending_ = false;
+  // The context can start an instanced draw at any instance (GL 4.2): the meshes'
+  // instance attributes then stay where they are instead of being re-pointed per run.
+  bool baseInstance_ = false;
   uint64_t triangles_ = 0, lastFrameTriangles_ = 0;
   bool errorReported_ = false;
   std::vector<uint8_t> readRow_;
