@@ -76,6 +76,7 @@ struct UiVertex {
   Vec2 position;
   Vec2 uv;
   Color color;
+  bool operator==(const UiVertex&) const = default;
 };
 
 // A run of UI triangles drawn with one texture; batches draw in order. The run is

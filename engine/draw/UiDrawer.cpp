@@ -77,6 +77,8 @@ void SpriteUv(const Sprite& sprite, const TextureCache::Entry& tex, Vec2* uvLow,
 
 void UiDrawer::Build(UISystem& ui, const Context& context) {
   context_ = context;
+  ++builds_;
+  ForgetUnusedText();
   const uint32_t generation = context.atlas ? context.atlas->generation() : 0;
   BuildOnce(ui);
   // The atlas started over part way: glyphs of the labels before that point are gone.
@@ -274,7 +276,45 @@ void UiDrawer::DrawText(const Text& text, float canvasScale) {
   params.bold = text.bold();
   params.color = color;
   UseTexture(context_.atlasTexture, TextureFormat::Alpha8);
-  layout_.Build(params, box, *context_.fonts, *context_.atlas, vertices_, indices_);
+  if (!keepLaidText_) {
+    layout_.Build(params, box, *context_.fonts, *context_.atlas, vertices_, indices_);
+    return;
+  }
+  LaidText& laid = laidText_[&text];
+  if (!Matches(laid, params, box)) {
+    laid.text.assign(params.text);
+    laid.params = params;
+    laid.params.text = laid.text;
+    laid.box = box;
+    laid.fonts = context_.fonts;
+    laid.atlas = context_.atlas;
+    laid.vertices.clear();
+    laid.indices.clear();
+    layout_.Build(params, box, *context_.fonts, *context_.atlas, laid.vertices, laid.indices);
+    // Read after laying out: the atlas may have started over on the way.
+    laid.generation = context_.atlas->generation();
+  }
+  laid.lastBuild = builds_;
+  const auto first = static_cast<uint32_t>(vertices_.size());
+  vertices_.insert(vertices_.end(), laid.vertices.begin(), laid.vertices.end());
+  for (uint32_t i : laid.indices) indices_.push_back(first + i);
+}
+
+bool UiDrawer::Matches(const LaidText& laid, const TextParams& params, const TextBox& box) const {
+  const TextParams& p = laid.params;
+  const TextBox& b = laid.box;
+  return laid.fonts == context_.fonts && laid.atlas == context_.atlas && laid.generation == context_.atlas->generation() &&
+         laid.text == params.text && p.fontSize == params.fontSize && p.alignment == params.alignment &&
+         p.richText == params.richText && p.bold == params.bold && p.color == params.color && b.origin == box.origin &&
+         b.xAxis == box.xAxis && b.yAxis == box.yAxis && b.width == box.width && b.height == box.height &&
+         b.pixelsPerUnit == box.pixelsPerUnit && b.rasterPixelsPerUnit == box.rasterPixelsPerUnit;
+}
+
+// Labels not drawn for a while (gone, hidden) give their layouts up, now and then.
+void UiDrawer::ForgetUnusedText() {
+  constexpr uint64_t kUnusedBuilds = 600;
+  if (builds_ % kUnusedBuilds != 0) return;
+  std::erase_if(laidText_, [&](const auto& entry) { return builds_ - entry.second.lastBuild >= kUnusedBuilds; });
 }
 
 }  // namespace engine

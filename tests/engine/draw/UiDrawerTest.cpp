@@ -1,12 +1,15 @@
 // What the UI pass submits: hierarchy order within canvases, canvases by sorting
 // order, hidden parts left out, images over their screen rects (cut by fills), text
-// batched with rectangles, and a sprite whose picture is missing drawn plain.
+// batched with rectangles, a sprite whose picture is missing drawn plain, and kept
+// label layouts that match fresh ones.
 #include "engine/draw/UiDrawer.hpp"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
+#include <string>
 
 #include "engine/core/Log.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -14,6 +17,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UISystem.hpp"
 #include "tests/engine/draw/SceneFixture.hpp"
 
 namespace {
@@ -259,3 +263,54 @@ TEST_F(UiDrawerTest, ASpriteWithoutItsPictureIsDrawnPlainAndLoggedOnce) {
 }
 
 }  // namespace
+
+// Kept label layouts against fresh ones: labels edited at random frame by frame
+// (text, size, style, colour, place, size of the rect, shown or not), and the
+// small atlas made to start over now and then, give the very triangles a drawer
+// laying every label out afresh gives, on the same atlas.
+TEST_F(UiDrawerTest, KeptLabelLayoutsAreWhatAFreshLayoutGivesUnderRandomEdits) {
+  engine::FontLibrary fonts;
+  std::string error;
+  ASSERT_TRUE(fonts.Load(std::string(HOSPITAL_CONTENT_DIR) + "/fonts", &error)) << error;
+  engine::GlyphAtlas atlas(128);
+  draw_tests::RecordingDevice textures;
+  const engine::UiDrawer::Context context{&textures, &fonts, &atlas, 1, nullptr};
+  engine::UiDrawer kept, fresh(false);
+
+  std::vector<engine::Text*> labels;
+  std::vector<engine::RectTransform*> rects;
+  for (int i = 0; i < 4; ++i) {
+    SceneObject* o = MakeRect("Label", canvas, 50.0f * i, 100.0f * i, 400, 120);
+    labels.push_back(o->AddComponent<engine::Text>());
+    rects.push_back(o->GetComponent<engine::RectTransform>());
+    labels.back()->SetText("Patients " + std::to_string(i));
+  }
+  const char* texts[] = {"Cure", "$1,250", "Level <b>3</b>", "two\nlines", "a longer label that wraps", "Üben", ""};
+  std::mt19937 random(7);
+  auto pick = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+  auto& ui = tw->GetSystem<engine::UISystem>();
+  for (int frame = 0; frame < 300; ++frame) {
+    for (int edit = pick(3); edit > 0; --edit) {
+      const int i = pick(4);
+      engine::Text& label = *labels[i];
+      switch (pick(8)) {
+        case 0: label.SetText(texts[pick(7)]); break;
+        case 1: label.SetFontSize(10 + pick(60)); break;
+        case 2: label.SetBold(!label.bold()); break;
+        case 3: label.SetAlignment(pick(2) ? engine::TextAnchor::MiddleCenter : engine::TextAnchor::UpperLeft); break;
+        case 4: label.SetColor({1, 0.5f, 0.25f, static_cast<float>(pick(4)) / 3}); break;
+        case 5: rects[i]->SetAnchoredPosition({static_cast<float>(pick(300)), static_cast<float>(pick(900))}); break;
+        case 6: rects[i]->SetSizeDelta({100.0f + static_cast<float>(pick(400)), 120}); break;
+        default: label.sceneObject()->SetActive(!label.sceneObject()->activeSelf()); break;
+      }
+    }
+    ui.SyncLayout();
+    kept.Build(ui, context);
+    fresh.Build(ui, context);
+    const auto resolve = [](const engine::UiDrawer& d) {
+      return draw_tests::RecordingDevice::Resolve<engine::UiVertex>(d.vertices(), d.indices());
+    };
+    ASSERT_EQ(resolve(kept), resolve(fresh)) << "frame " << frame;
+  }
+  EXPECT_GT(atlas.generation(), 0u);
+}
