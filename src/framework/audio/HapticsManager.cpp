@@ -61,9 +61,11 @@ engine::Routine HapticsManager::PlayBurstSequence(int32_t hapticBurstAmount, flo
 }
 
 void HapticsManager::Update() {
-  if (!Enabled()) return;
+  // The press first: it is a few reads of this frame's input, while the switch is a
+  // store lookup; both are plain reads, so the order changes nothing else.
   engine::SceneObject* pressed = PLAudio::SelectablePressedThisFrame();
   if (!pressed || pressed->CompareTag(PLGameplay::AutoHaptic::DONT_TRIGGER_HAPTIC_TAG)) return;
+  if (!Enabled()) return;
   if (PLCore::HapticsAccess* haptics = PLCore::Umbrella::Instance().Haptics()) haptics->Trigger(HapticType::SELECTION);
 }
 
