@@ -49,5 +49,7 @@ void Speedometre::Update() {
 void Speedometre::PlaceNeedle(float normalised) {
   engine::Animator* needle = m_animArrow.get();
   if (!needle) return;
-  needle->Play(ANIM_ARROW, engine::Animator::kAnyLayer, normalised);
+  // Asked for every frame, so the name is hashed once, here.
+  constexpr int32_t kHash = engine::AnimatorStringToHash(ANIM_ARROW);
+  needle->PlayHashed(kHash, ANIM_ARROW, engine::Animator::kAnyLayer, normalised);
 }
