@@ -122,7 +122,7 @@ void Patient::MoveUpQueue(float speed) {
   const float dt = engine::Time::deltaTime();
 
   if (local.z < 0 && MayStepInQueue(dir)) {
-    self->SetPosition(self->position() + dir * speed * dt);
+    PlaceAt(*self, self->position() + dir * speed * dt);
     m_moving = true;
   } else {
     m_moving = false;
@@ -172,7 +172,7 @@ void Patient::MoveAlongSpline(float speed) {
   const float length = spline->GetLengthApproximately(0, 1, SPLINE_LENGTH_ACCURACY);
   // A path of no length is walked the moment it is given.
   m_splineDelta = length > 0 ? std::min(1.0f, m_splinePos / length) : 1.0f;
-  if (!m_curingHulk) self->SetPosition(spline->GetPoint(m_splineDelta));
+  if (!m_curingHulk) PlaceAt(*self, spline->GetPoint(m_splineDelta));
   m_moving = m_splineDelta < END_OF_SPLINE;
 
   // The transform was just moved; working its world position out here, as its refresh
@@ -185,6 +185,13 @@ void Patient::MoveAlongSpline(float speed) {
   const engine::Vec3 heading = (position - m_prevPosition).Normalized();
   if (heading.SqrMagnitude() > 0) Face(heading);
   m_prevPosition = position;
+}
+
+void Patient::PlaceAt(engine::Transform& self, engine::Vec3 world) {
+  if (const engine::Transform* parent = self.parent())
+    self.SetLocalPosition(m_parentChain.InverseTransformPoint(*parent, world));
+  else
+    self.SetPosition(world);
 }
 
 void Patient::Face(engine::Vec3 direction) {

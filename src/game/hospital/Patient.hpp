@@ -114,6 +114,9 @@ class Patient : public engine::Behaviour {
   void FollowSpeed(PLCore::UI::UIAnimator* anim, float speed);
   static void PlayWalkOn(engine::Animator& animator);
   static void PlayIdleOn(engine::Animator& animator);
+  // Transform::SetPosition, the way back below a parent chain at the origin (the
+  // queue's) worked out without walking it.
+  void PlaceAt(engine::Transform& self, engine::Vec3 world);
   // Turns the patient to face a direction, as Transform::SetForward does.
   void Face(engine::Vec3 direction);
   // Plays a state on one layer of the state machine; a state already playing there
@@ -155,6 +158,7 @@ class Patient : public engine::Behaviour {
     engine::Quat local{};
   };
   Facing m_facing;
-  // Whether the parent and those above it sit at the origin, for the walked position.
+  // Whether the parent and those above it sit at the origin, for placing the patient
+  // and reading back where it stands.
   PLGameplay::OriginChain m_parentChain;
 };
