@@ -95,21 +95,21 @@ void Patient::Update() {
   // Looked up once for the walk or idle request and the speed: a request makes no
   // object come or go.
   PLCore::UI::UIAnimator* anim = m_anim.get();
+  engine::Animator* machine = anim ? anim->GetAnimator() : nullptr;
   // Once the cure has started, its animations own the base layer.
-  if (!m_curing) {
-    if (engine::Animator* machine = anim ? anim->GetAnimator() : nullptr) {
-      if (m_moving) {
-        PlayWalkOn(*machine);
-      } else {
-        PlayIdleOn(*machine);
-      }
+  if (!m_curing && machine) {
+    if (m_moving) {
+      PlayWalkOn(*machine);
+    } else {
+      PlayIdleOn(*machine);
     }
   }
-  FollowSpeed(anim, speed);
+  FollowSpeed(machine, speed);
 }
 
-void Patient::FollowSpeed(PLCore::UI::UIAnimator* anim, float speed) {
-  if (anim) anim->SetAnimatorSpeed(speed);
+void Patient::FollowSpeed(engine::Animator* machine, float speed) {
+  // What UIAnimator::SetAnimatorSpeed does, on the state machine already looked up.
+  if (machine) machine->SetSpeed(speed);
   for (const engine::Ref<engine::ParticleSystem>& effect : m_vfx)
     if (engine::ParticleSystem* system = effect.get()) system->SetSimulationSpeed(speed);
 }

@@ -111,7 +111,7 @@ class Patient : public engine::Behaviour {
   bool MayStepInQueue(engine::Vec3 dir) const;
   // The patient on the object of the collider a queue ray hit, or null.
   const Patient* PatientOf(const engine::RaycastHit& hit) const;
-  void FollowSpeed(PLCore::UI::UIAnimator* anim, float speed);
+  void FollowSpeed(engine::Animator* machine, float speed);
   static void PlayWalkOn(engine::Animator& animator);
   static void PlayIdleOn(engine::Animator& animator);
   // Transform::SetPosition, the way back below a parent chain at the origin (the
