@@ -43,7 +43,14 @@ void AnimationSystem::Step() {
   // Animators enabled by an event of this step start with the next frame.
   const std::size_t count = animators_.size();
   for (std::size_t i = 0; i < count; ++i)
-    if (Animator* a = animators_[i]) a->Advance(dt);
+    if (Animator* a = animators_[i]) {
+      // Most animators are quiet: their step is a few additions, made here.
+      if (a->CanStepQuiet()) {
+        a->StepQuiet(dt);
+      } else {
+        a->Advance(dt);
+      }
+    }
   stepping_ = false;
   Compact();
 }

@@ -36,6 +36,8 @@ Animator::~Animator() { WriteDeferredPose(); }
 
 void Animator::Reflect(ReflectVisitor& v) {
   Super::Reflect(v);
+  // The controller may be replaced under the layers.
+  quiet_ = false;
   v.Field("m_controller", m_controller);
   v.Field("m_keepStateOnDisable", m_keepStateOnDisable);
 }
@@ -112,7 +114,10 @@ void Animator::SetController(AssetRef<AnimatorController> controller) {
   EnsureInitialized();
 }
 
-void Animator::Rebind() { bound_ = false; }
+void Animator::Rebind() {
+  bound_ = false;
+  quiet_ = false;
+}
 
 void Animator::Awake() { EnsureInitialized(); }
 
@@ -128,6 +133,7 @@ void Animator::OnDisable() {
   // Only a deactivated object starts over; a disabled component just pauses.
   if (m_keepStateOnDisable || sceneObject()->activeInHierarchy()) return;
   resetDue_ = true;
+  quiet_ = false;
   for (LayerPlayback& p : layers_) p.pending = false;
 }
 
@@ -174,6 +180,7 @@ void Animator::RequestPlay(int32_t stateHash, int32_t layer, float normalizedTim
   // is what the next step does anyway.
   if (IsKeepTime(normalizedTime) && !p.pending && state == p.state && !resetDue_) return;
   p.pending = true;
+  quiet_ = false;
   p.pendingState = state;
   p.pendingTime = normalizedTime;
 }
@@ -271,11 +278,13 @@ void Animator::SetLayerWeight(int32_t layer, float weight) {
   if (!IsReady() || layer <= 0 || layer >= static_cast<int32_t>(layers_.size()) || !std::isfinite(weight)) return;
   layers_[static_cast<std::size_t>(layer)].weight = std::clamp(weight, 0.0f, 1.0f);
   poseRecordDue_ = true;
+  quiet_ = false;
 }
 
 // ---- stepping -------------------------------------------------------------------
 
 void Animator::Advance(float deltaTime) {
+  if (CanStepQuiet()) return StepQuiet(deltaTime);
   if (stepping_) {
     Log::Warning(sceneObject() ? sceneObject()->Path() : "Animator",
                  "Advance called from one of the animator's own events; ignored");
@@ -326,6 +335,15 @@ void Animator::Advance(float deltaTime) {
   // Most clips have no events: then no window has any to fire.
   if (eventsDue_) FireEvents();
   stepping_ = false;
+  // No user code ran (no events were due), so nothing changed since the loop.
+  quiet_ = !eventsDue_ && owingIndex_ >= 0 && !poseRecordDue_ && !resetDue_ && bound_ && LayersQuiet();
+}
+
+bool Animator::LayersQuiet() const {
+  for (const LayerPlayback& p : layers_)
+    if (p.pending || p.startDue || !(p.still || (p.clip && !p.hasTransitions && p.clip->events().empty())))
+      return false;
+  return true;
 }
 
 void Animator::EnterState(LayerPlayback& p, const ControllerLayer& layer, int32_t state, double time) {
@@ -441,6 +459,7 @@ void Animator::BuildPose() {
 
 void Animator::WriteDeferredPose() {
   if (owingIndex_ < 0) return;
+  quiet_ = false;
   std::vector<Animator*>& owing = Owing();
   Animator* last = owing.back();
   owing[static_cast<std::size_t>(owingIndex_)] = last;

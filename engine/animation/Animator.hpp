@@ -32,6 +32,7 @@
 // Deactivating the object resets every layer to its default state at the next step
 // (as a Play would), unless m_keepStateOnDisable is set; disabling only the component
 // pauses it where it is.
+#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <string_view>
@@ -205,6 +206,17 @@ class Animator : public Behaviour, public DeferredPose {
   void OpenWindow(LayerPlayback& playback, const AnimationClip& clip, double from, double to, bool includeFrom);
   bool ExitTimeReached(const ControllerTransition& t, const ControllerState& state, double before,
                        double after) const;
+  bool LayersQuiet() const;
+  // An edit of the controller only marks it unbuilt: the next full step builds it.
+  bool CanStepQuiet() const { return quiet_ && initializedFor_->IsBuilt() && sceneObject() && !IsDestroyed(); }
+  // A step of a quiet animator: only the clips' times move. What the full step does
+  // for it, without the checks: its windows are never read, as no clip has events.
+  void StepQuiet(float deltaTime) {
+    double dt = static_cast<double>(deltaTime) * speed_;
+    if (!std::isfinite(dt)) dt = 0;
+    for (LayerPlayback& p : layers_)
+      if (p.clip && p.clip->length() > 0) p.time += dt * static_cast<double>(p.speed);
+  }
   void ShowPose();
   void BuildPose();
   void FireEvents();
@@ -228,6 +240,12 @@ class Animator : public Behaviour, public DeferredPose {
   // Whether a layer's state, clip slot or weight changed since the pose was last
   // recorded. While a pose is owed, a step that only moved the times records nothing.
   bool poseRecordDue_ = true;
+  // The last step left a pose owed with nothing to record, no play pending, no start
+  // or reset due, and every layer still or on a clip with no events and no
+  // transitions: the next step only moves the clips' times (StepQuiet). Whatever
+  // could change that (a play, a layer weight, a rebind, a reset, a new controller,
+  // writing the owed pose, which every clip edit and controller build does first) clears it.
+  bool quiet_ = false;
   // Raised whenever the layers are rebuilt, so a step notices when one of its own
   // events replaced the controller under it.
   uint32_t generation_ = 0;

@@ -2,11 +2,14 @@
 // writing it. Whatever is done with the transforms afterwards must see what the
 // written pose would have left: each script here runs twice, once with an observer
 // that looks at every transform after every frame (so every pose is written right
-// after its step) and once without, and both must end with the same bits.
+// after its step) and once without, and both must end with the same bits. Every
+// script runs on a walk with an event and on one without: an animator whose clips
+// have no events and whose pose is owed takes the short step.
 #include <gtest/gtest.h>
 
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -90,9 +93,9 @@ struct Scene {
   bool observe = false;
   std::vector<uint32_t> extra;  // what a script writes down on the way
 
-  explicit Scene(bool observeEveryFrame) : observe(observeEveryFrame) {
+  Scene(bool observeEveryFrame, bool walkEvent) : observe(observeEveryFrame) {
     walk->AddTrack("Arm/Hand", "localEulerAngles", {{0, {0, 0, 0}}, {0.25f, {0, 90, 10}}, {0.5f, {0, 0, 0}}});
-    walk->AddEvent(0.3f, "Read");
+    if (walkEvent) walk->AddEvent(0.3f, "Read");
     open->AddTrack("Arm", "localScale", {{0, {1, 1, 1}}, {0.2f, {2, 3, 4}}});
     c->AddLayer("Base Layer");
     c->AddState(0, "Walk", walk);
@@ -159,6 +162,19 @@ const Script kScripts[] = {
        s.Frames(1);
        s.animator->SetLayerWeight(1, 0.1f);
        s.animator->SetLayerWeight(1, 0.6f);
+       s.Frames(2);
+     }},
+    {"layer weight changed while the top layer holds a looping clip",
+     [](Scene& s) {
+       s.c->AddState(1, "Hold", MoveClip(0.4f, true, "Arm", {0, 0, 1}, {0, 0, 2}));
+       s.Frames(2);
+       s.animator->Play("Hold", 1);
+       s.Frames(3);
+       s.animator->SetLayerWeight(1, 0.25f);
+       s.Frames(2);
+       s.animator->SetLayerWeight(1, 0);
+       s.Frames(2);
+       s.animator->SetLayerWeight(1, 1);
        s.Frames(2);
      }},
     {"a state left unseen sets back to rest what code wrote before",
@@ -251,6 +267,34 @@ const Script kScripts[] = {
        s.walk->AddTrack("Arm/Hand", "localPosition", {{0, {5, 0, 0}}, {0.5f, {6, 0, 0}}});
        s.Frames(11);
      }},
+    {"speed changed, played on and played again between steps",
+     [](Scene& s) {
+       s.Frames(5);
+       s.animator->SetSpeed(-0.5f);
+       s.Frames(3);
+       s.animator->SetSpeed(2);
+       s.Frames(2);
+       s.animator->Play("Walk", 0);
+       s.Frames(2);
+       s.animator->Play("Walk", 0, 0.25f);
+       s.Frames(2);
+       s.animator->Play("Open", 1);
+       s.animator->Advance(0.1f);
+       s.Frames(3);
+       s.animator->SetSpeed(std::numeric_limits<float>::quiet_NaN());
+       s.Frames(2);
+       s.animator->SetSpeed(1);
+       s.animator->Advance(0.3f);
+       s.Frames(2);
+     }},
+    {"controller edited without a build while the clips play on",
+     [](Scene& s) {
+       s.Frames(5);
+       s.c->AddTransition(0, "Walk", "Walk", 0.5f);
+       s.Frames(3);
+       s.c->SetDefaultState(1, "Open");
+       s.Frames(3);
+     }},
     {"rebound after the hierarchy changed",
      [](Scene& s) {
        s.Frames(4);
@@ -260,8 +304,8 @@ const Script kScripts[] = {
      }},
 };
 
-std::vector<uint32_t> Play(const Script& script, bool observe) {
-  Scene s(observe);
+std::vector<uint32_t> Play(const Script& script, bool observe, bool walkEvent) {
+  Scene s(observe, walkEvent);
   script.run(s);
   std::vector<uint32_t> out = s.extra;
   AddTree(out, *s.root);
@@ -270,14 +314,16 @@ std::vector<uint32_t> Play(const Script& script, bool observe) {
 }
 
 TEST(AnimatorOwedPose, EveryLookSeesWhatWritingAtTheStepWouldHaveLeft) {
-  for (const Script& script : kScripts) {
-    SCOPED_TRACE(script.name);
-    EXPECT_EQ(Play(script, false), Play(script, true));
-  }
+  for (const bool walkEvent : {true, false})
+    for (const Script& script : kScripts) {
+      SCOPED_TRACE(script.name);
+      SCOPED_TRACE(walkEvent ? "walk with an event" : "walk without events");
+      EXPECT_EQ(Play(script, false, walkEvent), Play(script, true, walkEvent));
+    }
 }
 
 TEST(AnimatorOwedPose, AStepOwesThePoseUntilALookWritesIt) {
-  Scene s(false);
+  Scene s(false, true);
   s.Frames(3);
   EXPECT_TRUE(s.animator->owesPose());
   (void)s.T(s.finger).position();
@@ -289,7 +335,7 @@ TEST(AnimatorOwedPose, AStepOwesThePoseUntilALookWritesIt) {
 }
 
 TEST(AnimatorOwedPose, AnAnimatorThatMovesMoreThanTransformsWritesAtTheStep) {
-  Scene s(false);
+  Scene s(false, true);
   s.arm->AddComponent<Glow>();
   s.walk->AddTrack("Arm", "glow", {{0, {0}}, {0.5f, {1}}});
   s.Frames(3);
