@@ -60,10 +60,31 @@ Quat Transform::WorkOutRotation() const {
   return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
+bool Transform::IsPlainRoot() const {
+  return !parent_ && SameBits(localPosition_, Vec3::Zero()) && SameBits(localRotation_, Quat::Identity()) &&
+         SameBits(localScale_, Vec3::One());
+}
+
 void Transform::Refresh() const {
+  const Transform* p = parent();
+  if (p && !p->parent_) {
+    // Below a root at the origin, unturned and unscaled (a holder such as a queue),
+    // the walk is written out with the parent's values as the constants they are
+    // bit for bit: the same operations on the same values, without the calls. The
+    // parent is brought up to date as the walk would (a fresh transform has only
+    // fresh ones above it), after this one's owed pose as the walk takes them.
+    TakeOwedPose();
+    if (p->stale_) p->Refresh();
+    if (p->IsPlainRoot()) {
+      worldPosition_ = Quat::Identity() * Vec3::Scale(Vec3::One(), localPosition_) + Vec3::Zero();
+      worldRotation_ = Quat::Identity() * localRotation_;
+      worldScale_ = Vec3::Scale(Vec3::One(), localScale_);
+      stale_ = false;
+      return;
+    }
+  }
   worldPosition_ = WorkOutPosition();
   worldRotation_ = WorkOutRotation();
-  const Transform* p = parent();
   worldScale_ = p ? Vec3::Scale(p->lossyScale(), localScale_) : localScale_;
   stale_ = false;
 }

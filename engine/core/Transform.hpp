@@ -173,6 +173,8 @@ class Transform : public Component {
     if (poseOwed_) poseOwed_->WriteDeferredPose();
   }
   void Refresh() const;
+  // No parent, and the local pose is the bits of zero, the identity rotation and one.
+  bool IsPlainRoot() const;
   void SetPositionBelowParent(Vec3 world);
   // The parent's transform as the hierarchy has it now.
   Transform* ParentInHierarchy() const;

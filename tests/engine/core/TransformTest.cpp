@@ -1,8 +1,11 @@
 // Transform hierarchy maths and sibling order.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
+#include <iterator>
+#include <limits>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +161,59 @@ TEST(Transform, KeptWorldPoseMatchesAFreshWalkThroughRandomEdits) {
       ASSERT_TRUE(SameBits(&position, &fresh, sizeof(Vec3))) << "round " << round;
       ASSERT_TRUE(SameBits(&rotation, &freshRotation, sizeof(Quat))) << "round " << round;
       ASSERT_TRUE(SameBits(&scale, &freshScale, sizeof(Vec3))) << "round " << round;
+    }
+  }
+}
+
+// The same bits, except that any NaN is as good as another: which NaN an operation on
+// two of them gives depends on the order the compiler puts the operands in.
+template <class V>
+bool SameValues(const V& a, const V& b) {
+  constexpr std::size_t n = sizeof(V) / sizeof(float);
+  float x[n], y[n];
+  std::memcpy(x, &a, sizeof(V));
+  std::memcpy(y, &b, sizeof(V));
+  for (std::size_t i = 0; i < n; ++i)
+    if (!(std::isnan(x[i]) && std::isnan(y[i])) && engine::FloatBits(x[i]) != engine::FloatBits(y[i])) return false;
+  return true;
+}
+
+// Below a root that sits at the origin unturned and unscaled the pose takes a shorter
+// way; the roots here keep going to that pose and off it (by -0, a turn, a scale, a
+// parent of their own), and the values below include zeros of both signs and
+// non-finite ones, whose bits that way must keep too.
+TEST(Transform, WorldPoseBelowARootAtTheOriginMatchesAFreshWalk) {
+  testing_support::TestWorld tw;
+  engine::LogCapture refusals;  // a root put under itself is refused with an error
+  std::mt19937 random(11);
+  const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+  const float values[] = {0.0f, -0.0f, 1.0f, -1.0f, 2.5f, -3.25f, 1e-39f, inf, -inf, nan};
+  auto value = [&] { return values[random() % std::size(values)]; };
+  std::vector<engine::SceneObject*> roots, below;
+  for (int i = 0; i < 3; ++i) roots.push_back(tw->CreateObject("Root"));
+  for (int i = 0; i < 8; ++i) below.push_back(tw->CreateObject("Below", roots[random() % roots.size()]));
+  for (int round = 0; round < 3000; ++round) {
+    engine::Transform* root = roots[random() % roots.size()]->transform();
+    engine::Transform* t = below[random() % below.size()]->transform();
+    switch (random() % 8) {
+      case 0: root->SetLocalPosition(Vec3::Zero()); root->SetLocalRotation(Quat::Identity()); root->SetLocalScale(Vec3::One()); break;
+      case 1: root->SetLocalPosition({random() % 2 ? -0.0f : 0.0f, 0.0f, random() % 2 ? 0.0f : 0.5f}); break;
+      case 2: root->SetLocalRotation(random() % 2 ? Quat::Identity() : Quat::Euler(0, 90, 0)); break;
+      case 3: root->SetLocalScale(random() % 2 ? Vec3::One() : Vec3{1, 2, 1}); break;
+      case 4: root->sceneObject()->SetParent(random() % 4 ? nullptr : roots[random() % roots.size()], false); break;
+      case 5: t->SetLocalPosition({value(), value(), value()}); break;
+      case 6: t->SetLocalRotation(random() % 2 ? Quat{value(), value(), value(), value()} : Quat::Euler(0, 30, 0)); break;
+      case 7: t->SetLocalScale({value(), value(), value()}); break;
+    }
+    for (engine::SceneObject* q : below) {
+      if (random() % 2 != 0) continue;
+      const engine::Transform& qt = *q->transform();
+      const Vec3 position = qt.position(), fresh = FreshPosition(qt);
+      const Quat rotation = qt.rotation(), freshRotation = FreshRotation(qt);
+      const Vec3 scale = qt.lossyScale(), freshScale = FreshScale(qt);
+      ASSERT_TRUE(SameValues(position, fresh)) << "round " << round;
+      ASSERT_TRUE(SameValues(rotation, freshRotation)) << "round " << round;
+      ASSERT_TRUE(SameValues(scale, freshScale)) << "round " << round;
     }
   }
 }
