@@ -5,6 +5,7 @@
 #include <typeinfo>
 #include <vector>
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Reflect.hpp"
 #include "engine/core/TypeInfo.hpp"
@@ -17,6 +18,7 @@ class Transform;
 class Component : public Object {
   ENGINE_OBJECT(Component, Object)
  public:
+  ENGINE_POOLED_ALLOCATION
   Component() = default;
   ~Component() override = default;
 

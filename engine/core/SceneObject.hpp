@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/BlockPool.hpp"
 #include "engine/core/Component.hpp"
 #include "engine/core/Object.hpp"
 #include "engine/core/Transform.hpp"
@@ -20,6 +21,7 @@ class Behaviour;
 class SceneObject : public Object {
   ENGINE_OBJECT(SceneObject, Object)
  public:
+  ENGINE_POOLED_ALLOCATION
   explicit SceneObject(std::string name = "New Object");
   ~SceneObject() override;
 
