@@ -309,6 +309,8 @@ void Animator::Advance(float deltaTime) {
   // Nothing in the loop calls out, so the layers stay where they are.
   LayerPlayback* const layers = layers_.data();
   const std::size_t count = layers_.size();
+  // Whether every layer is quiet after its step (see LayerQuiet).
+  bool layersQuiet = true;
   for (std::size_t i = 0; i < count; ++i) {
     LayerPlayback& p = layers[i];
     if (!p.pending) {
@@ -325,10 +327,12 @@ void Animator::Advance(float deltaTime) {
         const double before = p.time;
         if (p.clip->length() > 0) p.time += delta;
         if (delta > 0) OpenWindow(p, *p.clip, before, p.time, false);
+        layersQuiet = layersQuiet && p.clip->events().empty();
         continue;
       }
     }
     StepLayer(p, defs[i], dt);
+    layersQuiet = layersQuiet && LayerQuiet(p);
   }
   // While a pose is owed, a step that only moved the times has nothing to record.
   if (owingIndex_ < 0 || poseRecordDue_) ShowPose();
@@ -336,14 +340,11 @@ void Animator::Advance(float deltaTime) {
   if (eventsDue_) FireEvents();
   stepping_ = false;
   // No user code ran (no events were due), so nothing changed since the loop.
-  quiet_ = !eventsDue_ && owingIndex_ >= 0 && !poseRecordDue_ && !resetDue_ && bound_ && LayersQuiet();
+  quiet_ = layersQuiet && !eventsDue_ && owingIndex_ >= 0 && !poseRecordDue_ && !resetDue_ && bound_;
 }
 
-bool Animator::LayersQuiet() const {
-  for (const LayerPlayback& p : layers_)
-    if (p.pending || p.startDue || !(p.still || (p.clip && !p.hasTransitions && p.clip->events().empty())))
-      return false;
-  return true;
+bool Animator::LayerQuiet(const LayerPlayback& p) {
+  return !p.pending && !p.startDue && (p.still || (p.clip && !p.hasTransitions && p.clip->events().empty()));
 }
 
 void Animator::EnterState(LayerPlayback& p, const ControllerLayer& layer, int32_t state, double time) {

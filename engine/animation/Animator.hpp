@@ -206,7 +206,8 @@ class Animator : public Behaviour, public DeferredPose {
   void OpenWindow(LayerPlayback& playback, const AnimationClip& clip, double from, double to, bool includeFrom);
   bool ExitTimeReached(const ControllerTransition& t, const ControllerState& state, double before,
                        double after) const;
-  bool LayersQuiet() const;
+  // Nothing pending or due, and a step leaves the layer as it is but for its time.
+  static bool LayerQuiet(const LayerPlayback& p);
   // An edit of the controller only marks it unbuilt: the next full step builds it.
   bool CanStepQuiet() const { return quiet_ && initializedFor_->IsBuilt() && sceneObject() && !IsDestroyed(); }
   // A step of a quiet animator: only the clips' times move. What the full step does

@@ -70,8 +70,6 @@ void UIAnimator::Update() {
   if (!m_settled || current.shortNameHash != m_settledHash) CheckTakeover(current.shortNameHash);
 }
 
-void UIAnimator::LateUpdate() { ApplyPositionMode(); }
-
 // ---- playing --------------------------------------------------------------------
 
 bool UIAnimator::PlayAnimation(const std::string& animationName, Callback onFinished, float startTime,
@@ -218,10 +216,6 @@ engine::Vec3 UIAnimator::AnimatedLocalPosition() const {
 }
 
 void UIAnimator::ApplyPositionMode() {
-  if (!m_isRelativePosition && !m_isOverrideFirstPosition) {
-    m_wrotePosition = false;
-    return;
-  }
   const engine::Vec3 animated = AnimatedLocalPosition();
   engine::Vec3 placed;
   if (m_isRelativePosition) {

@@ -78,7 +78,14 @@ class UIAnimator : public Utils::BaseBehaviour {
   void OnEnable() override;
   void OnDisable() override;
   void Update() override;
-  void LateUpdate() override;
+  // Most UI animators have no position mode: nothing to place, answered here.
+  void LateUpdate() override {
+    if (!m_isRelativePosition && !m_isOverrideFirstPosition) {
+      m_wrotePosition = false;
+      return;
+    }
+    ApplyPositionMode();
+  }
 
  private:
   static constexpr int32_t kNone = -1;
@@ -95,6 +102,7 @@ class UIAnimator : public Utils::BaseBehaviour {
   void ForgetSettled() { m_settled = false; }
   bool CurrentClipHasNoLength() const;
   void FireFinishedCallback();
+  // Places the object for a relative or override-first position mode.
   void ApplyPositionMode();
   engine::Vec3 AnimatedLocalPosition() const;
 
