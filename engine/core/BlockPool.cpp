@@ -14,6 +14,7 @@ namespace {
 #endif
 #endif
 
+#ifndef ENGINE_BLOCK_POOL_OFF
 constexpr std::size_t kStep = 16;
 constexpr std::size_t kLargest = 1024;  // larger objects go to the general allocator
 
@@ -26,6 +27,7 @@ struct FreeBlock {
 constinit std::array<FreeBlock*, kLargest / kStep + 1> freeLists{};
 
 constexpr std::size_t ClassOf(std::size_t size) { return (size + kStep - 1) / kStep; }
+#endif
 
 }  // namespace
 
