@@ -1,5 +1,7 @@
 #include "engine/core/Transform.hpp"
 
+#include <cmath>
+
 #include "engine/core/SceneObject.hpp"
 #include "engine/core/TransformWatch.hpp"
 
@@ -60,11 +62,6 @@ Quat Transform::WorkOutRotation() const {
   return p ? p->rotation() * localRotation_ : localRotation_;
 }
 
-bool Transform::IsPlainRoot() const {
-  return !parent_ && SameBits(localPosition_, Vec3::Zero()) && SameBits(localRotation_, Quat::Identity()) &&
-         SameBits(localScale_, Vec3::One());
-}
-
 void Transform::Refresh() const {
   const Transform* p = parent();
   if (p && !p->parent_) {
@@ -76,7 +73,13 @@ void Transform::Refresh() const {
     TakeOwedPose();
     if (p->stale_) p->Refresh();
     if (p->IsPlainRoot()) {
-      worldPosition_ = Quat::Identity() * Vec3::Scale(Vec3::One(), localPosition_) + Vec3::Zero();
+      // The identity's turn of a finite point adds only zeros to it, so what comes out
+      // is the point plus zero (+0 for a zero of either sign); 0 * inf is NaN, so other
+      // points take the turn.
+      const Vec3 l = localPosition_;
+      worldPosition_ = std::isfinite(l.x) && std::isfinite(l.y) && std::isfinite(l.z)
+                           ? l + Vec3::Zero()
+                           : Quat::Identity() * Vec3::Scale(Vec3::One(), l) + Vec3::Zero();
       worldRotation_ = Quat::Identity() * localRotation_;
       worldScale_ = Vec3::Scale(Vec3::One(), localScale_);
       stale_ = false;

@@ -174,7 +174,10 @@ class Transform : public Component {
   }
   void Refresh() const;
   // No parent, and the local pose is the bits of zero, the identity rotation and one.
-  bool IsPlainRoot() const;
+  bool IsPlainRoot() const {
+    return !parent_ && SameBits(localPosition_, Vec3::Zero()) && SameBits(localRotation_, Quat::Identity()) &&
+           SameBits(localScale_, Vec3::One());
+  }
   void SetPositionBelowParent(Vec3 world);
   // The parent's transform as the hierarchy has it now.
   Transform* ParentInHierarchy() const;

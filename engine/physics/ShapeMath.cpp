@@ -6,37 +6,6 @@
 
 namespace engine {
 
-namespace {
-// Read from the bits, as these run on every placed shape: an exponent of all ones is
-// infinite or NaN, and the sign bit set with nothing else is -0.
-constexpr uint32_t kExponent = 0x7f800000u;
-constexpr uint32_t kSign = 0x80000000u;
-bool PositiveFinite(float v) {
-  const uint32_t bits = FloatBits(v);
-  return bits != 0 && bits < kExponent;
-}
-bool Finite(float v) { return (FloatBits(v) & ~kSign) < kExponent; }
-// Finite and not negative zero.
-bool PlainFinite(float v) { return Finite(v) && FloatBits(v) != kSign; }
-}  // namespace
-
-Vec3 PlacedCenter(const Transform& t, Vec3 center) {
-  // A centre of +0 lands on the kept world position: scaled by positive factors it
-  // stays +0, a finite rotation turns +0 into +0 (each step adds to the +0 it starts
-  // from), and +0 + p is p for any p but -0. The walk up the parents then repeats the
-  // one that computed the world position.
-  const bool zero = (FloatBits(center.x) | FloatBits(center.y) | FloatBits(center.z)) == 0;
-  if (zero) {
-    const Vec3 s = t.localScale();
-    const Quat q = t.localRotation();
-    const Vec3 p = t.localPosition();
-    if (PositiveFinite(s.x) && PositiveFinite(s.y) && PositiveFinite(s.z) && Finite(q.x) && Finite(q.y) &&
-        Finite(q.z) && Finite(q.w) && PlainFinite(p.x) && PlainFinite(p.y) && PlainFinite(p.z))
-      return t.position();
-  }
-  return t.TransformPoint(center);
-}
-
 Vec3 ToBoxLocal(const BoxShape& box, Vec3 worldPoint) { return ToBoxLocalDirection(box, worldPoint - box.center); }
 
 Vec3 ToBoxLocalDirection(const BoxShape& box, Vec3 d) {

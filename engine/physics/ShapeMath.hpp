@@ -1,5 +1,7 @@
 #pragma once
 // Distance primitives shared by the overlap tests and the ray queries.
+#include <cstdint>
+
 #include "engine/core/Math.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Shapes.hpp"
@@ -14,8 +16,39 @@ Vec3 ToBoxLocal(const BoxShape& box, Vec3 worldPoint);
 Vec3 ToBoxLocalDirection(const BoxShape& box, Vec3 worldDirection);
 Vec3 FromBoxLocalDirection(const BoxShape& box, Vec3 localDirection);
 
-// Where a collider's local centre lands in the world: t.TransformPoint(center), to the bit.
-Vec3 PlacedCenter(const Transform& t, Vec3 center);
+namespace placed_center_detail {
+// Read from the bits, as these run on every placed shape: an exponent of all ones is
+// infinite or NaN, and the sign bit set with nothing else is -0.
+inline constexpr uint32_t kExponent = 0x7f800000u;
+inline constexpr uint32_t kSign = 0x80000000u;
+inline bool PositiveFinite(float v) {
+  const uint32_t bits = FloatBits(v);
+  return bits != 0 && bits < kExponent;
+}
+inline bool Finite(float v) { return (FloatBits(v) & ~kSign) < kExponent; }
+// Finite and not negative zero.
+inline bool PlainFinite(float v) { return Finite(v) && FloatBits(v) != kSign; }
+}  // namespace placed_center_detail
+
+// Where a collider's local centre lands in the world: t.TransformPoint(center), to the
+// bit. Inline, as it runs for every moved collider.
+inline Vec3 PlacedCenter(const Transform& t, Vec3 center) {
+  using namespace placed_center_detail;
+  // A centre of +0 lands on the kept world position: scaled by positive factors it
+  // stays +0, a finite rotation turns +0 into +0 (each step adds to the +0 it starts
+  // from), and +0 + p is p for any p but -0. The walk up the parents then repeats the
+  // one that computed the world position.
+  const bool zero = (FloatBits(center.x) | FloatBits(center.y) | FloatBits(center.z)) == 0;
+  if (zero) {
+    const Vec3 s = t.localScale();
+    const Quat q = t.localRotation();
+    const Vec3 p = t.localPosition();
+    if (PositiveFinite(s.x) && PositiveFinite(s.y) && PositiveFinite(s.z) && Finite(q.x) && Finite(q.y) &&
+        Finite(q.z) && Finite(q.w) && PlainFinite(p.x) && PlainFinite(p.y) && PlainFinite(p.z))
+      return t.position();
+  }
+  return t.TransformPoint(center);
+}
 
 // Squared distance from a point (in the box's frame) to the box; 0 inside.
 float SqrDistancePointAabb(Vec3 localPoint, Vec3 halfExtents);
