@@ -173,6 +173,7 @@ Component* SceneObject::AttachComponent(std::unique_ptr<Component> component) {
   raw->ownerTransform_ = transform_.get();
   components_.push_back(std::move(component));
   ++componentsVersion_;
+  transform_->NoteLayoutChangeBelow();
   if (world_) {
     if (auto* b = AsBehaviour(raw)) world_->RegisterBehaviour(b);
     if (activeInHierarchy_) WakeComponent(raw);
@@ -202,6 +203,7 @@ void SceneObject::SetSiblingIndex(int index) {
   std::unique_ptr<SceneObject> self = std::move(list[static_cast<std::size_t>(current)]);
   list.erase(list.begin() + current);
   list.insert(list.begin() + index, std::move(self));
+  transform_->NoteLayoutChangeNow();
 }
 
 SceneObject* SceneObject::Find(std::string_view path) const {

@@ -9,6 +9,8 @@ namespace engine {
 
 ENGINE_REGISTER(Transform, "Transform")
 
+thread_local uint64_t Transform::layoutClock_ = 1;
+
 namespace {
 Vec3 SafeDivide(Vec3 a, Vec3 b) {
   auto d = [](float x, float y) { return y != 0 ? x / y : 0.0f; };
@@ -41,6 +43,7 @@ Transform* Transform::ParentInHierarchy() const {
 void Transform::HierarchyChanged() {
   parent_ = ParentInHierarchy();
   MarkStale(false);
+  NoteLayoutChangeNow();
 }
 
 void Transform::Replaced() {
@@ -48,6 +51,25 @@ void Transform::Replaced() {
   if (SceneObject* o = sceneObject())
     for (const auto& child : o->children()) child->transform()->parent_ = this;
   MarkStale(true);
+  NoteLayoutChangeNow();
+}
+
+void Transform::NoteLayoutChangeNow() const {
+  const uint64_t now = ++layoutClock_;
+  layoutChangedAt_ = now;
+  for (const Transform* t = parent_; t && !t->LayoutChangedSinceVisit(); t = t->parent_) t->layoutChangedAt_ = now;
+}
+
+void Transform::NoteLayoutChangeBelow() const {
+  NoteLayoutChangeNow();
+  const uint64_t now = layoutChangedAt_;
+  auto below = [now](auto& self, const SceneObject& o) -> void {
+    for (const auto& child : o.children()) {
+      child->transform()->layoutChangedAt_ = now;
+      self(self, *child);
+    }
+  };
+  if (const SceneObject* o = sceneObject()) below(below, *o);
 }
 
 Vec3 Transform::WorkOutPosition() const {
@@ -210,6 +232,7 @@ void Transform::Reflect(ReflectVisitor& v) {
   // Loading and cloning write the fields directly (saving and cloning read them).
   TakeOwedPose();
   MarkStale();
+  NoteLayoutChangeNow();
   v.Field("position", localPosition_);
   v.Field("rotation", localRotation_);
   v.Field("scale", localScale_);

@@ -9,6 +9,13 @@
 // (by the same arithmetic, so a kept value is exactly what a fresh one would be).
 // changeCount() grows with every such marking, so others can keep what they derive.
 //
+// Layout walks (the UI's) skip a subtree in which nothing has changed since they last
+// visited its top: every change of a local pose (written, or owed), of the parent, of
+// the sibling order, of the components or of a rect's own fields notes the time of the
+// change on the transform and on each one above it that has none newer than its last
+// visit (one that has, has them all above it already). For the components, everything
+// below is noted too: whether a canvas lies above decides how a rect is placed.
+//
 // A local pose may be owed rather than written (see DeferredPose): the transform then
 // counts as changed, and every query or change of its pose, or of the pose of one
 // below it, has the pose written first, so nobody sees the difference.
@@ -147,11 +154,27 @@ class Transform : public Component {
       poseOwed_ = &source;
     }
     if (!stale_) MarkStale();
+    NoteLayoutChange();
   }
   // The source is writing its pose (or dropping it): no more is owed.
   void PoseWritten(const DeferredPose& source) {
     if (poseOwed_ == &source) poseOwed_ = nullptr;
   }
+
+  // What layout walks read (see the top of this file). A change made while the walk is
+  // below this transform counts as one since the visit: the walk marks its visit of a
+  // transform before going below it.
+  bool LayoutChangedSinceVisit() const { return layoutChangedAt_ > layoutVisitedAt_; }
+  void LayoutVisited() const { layoutVisitedAt_ = ++layoutClock_; }
+  // Notes a change here for the walks.
+  void NoteLayoutChange() const {
+    if (!LayoutChangedSinceVisit()) NoteLayoutChangeNow();
+  }
+  // The same, unconditionally: for a change that may leave transforms with news below
+  // ones without (a move to another parent, a new transform on the object).
+  void NoteLayoutChangeNow() const;
+  // The same for this transform and everything below it.
+  void NoteLayoutChangeBelow() const;
 
  private:
   friend class TransformWatch;
@@ -164,6 +187,7 @@ class Transform : public Component {
     field = value;
     // A stale transform has only stale ones below it: nothing more to mark.
     if (!stale_) MarkStale();
+    NoteLayoutChange();
   }
   void MarkStale(bool evenIfStale = false);
   // Every read of the local fields goes through here first. An owed transform is
@@ -200,6 +224,12 @@ class Transform : public Component {
   bool reported_ = false;
   ObjectHandle watchTag_{};
   DeferredPose* poseOwed_ = nullptr;
+  // Times on one clock per thread (worlds never share a thread's objects with another
+  // thread): the latest change noted here and the latest visit by a layout walk. A new
+  // transform counts as changed.
+  mutable uint64_t layoutChangedAt_ = 1;
+  mutable uint64_t layoutVisitedAt_ = 0;
+  static thread_local uint64_t layoutClock_;
 };
 
 }  // namespace engine

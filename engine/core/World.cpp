@@ -194,6 +194,7 @@ void World::DestroyComponentNow(Component* component) {
   ObjectRegistry::Invalidate(component);
   if (!owner) return;
   ++owner->componentsVersion_;
+  owner->transform()->NoteLayoutChangeBelow();
   auto& list = owner->components_;
   for (auto it = list.begin(); it != list.end(); ++it)
     if (it->get() == component) {

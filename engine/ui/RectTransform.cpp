@@ -111,6 +111,7 @@ void RectTransform::WritePosition(Vec2 xy) const {
   writtenPosition_ = xy;
   placed_ = true;
   ++fieldsVersion_;
+  NoteLayoutChange();
 }
 
 void RectTransform::SyncPosition() const {
@@ -331,6 +332,7 @@ void RectTransform::Reflect(ReflectVisitor& v) {
   AdoptExternalPosition();
   // A visitor may write the fields.
   ++fieldsVersion_;
+  NoteLayoutChangeNow();
   Super::Reflect(v);
   v.Field("anchorMin", anchorMin_);
   v.Field("anchorMax", anchorMax_);

@@ -118,6 +118,9 @@ class RectTransform : public Transform {
   // code), since placing it again on the same inputs would change nothing; `evenIfPlaced` places
   // it again all the same (the full walk the kept placements are checked against).
   // The rect handed back stays as it is until the next call.
+  // True when SyncAndRectIn would hand back the kept placement without placing, and
+  // no canvas on the object could make a walk below it differ.
+  bool PlacedAsBefore(const Rect* parentRect) const { return !OwnCanvas() && PlacedOn(parentRect); }
   const Rect& SyncAndRectIn(const Rect* parentRect, bool evenIfPlaced = false) const {
     // Most rects carry no canvas, so none drives them; a kept placement is then the answer.
     if (!evenIfPlaced && !OwnCanvas() && PlacedOn(parentRect)) return placement_.rect;
@@ -158,12 +161,14 @@ class RectTransform : public Transform {
                                (FloatBits(a.width) ^ FloatBits(b.width)) | (FloatBits(a.height) ^ FloatBits(b.height))) == 0;
   }
   // Every change of a field below goes through here, so fieldsVersion_ tells a
-  // rect whose fields are still the same, bit for bit, as when it was last placed.
+  // rect whose fields are still the same, bit for bit, as when it was last placed
+  // (and layout walks learn of it; see Transform).
   template <class V>
   void Keep(V& field, const V& value) const {
     if (SameBits(field, value)) return;
     field = value;
     ++fieldsVersion_;
+    NoteLayoutChange();
   }
   Mat4 LocalToTopMatrix() const;
   // Where the rect's corners land on screen, as fractions (u, v) of its width and height.

@@ -10,11 +10,18 @@
 namespace engine {
 
 namespace {
-// Each rect's rect is computed once and handed to its children.
+// Each rect's rect is computed once and handed to its children. A subtree in which
+// nothing has changed since the last visit is left whole when its top would keep its
+// placement: every rect below would too (a plain object hands no rect down, whatever
+// it was handed).
 void SyncTree(const SceneObject& node, const Rect* parentRect, bool evenIfPlaced) {
-  const RectTransform* rt = node.transform()->AsRect();
+  const Transform* transform = node.transform();
+  const RectTransform* rt = transform->AsRect();
+  if (!evenIfPlaced && !transform->LayoutChangedSinceVisit() && (!rt || rt->PlacedAsBefore(parentRect))) return;
   // Kept by the rect until it is placed again, which the walk does not do twice.
   const Rect* own = rt ? &rt->SyncAndRectIn(parentRect, evenIfPlaced) : nullptr;
+  // After its own placement (which changes nothing below), before any change below.
+  transform->LayoutVisited();
   for (const auto& child : node.children()) SyncTree(*child, own, evenIfPlaced);
 }
 }  // namespace

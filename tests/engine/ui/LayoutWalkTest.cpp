@@ -1,11 +1,14 @@
 // The layout walk keeps what it placed each rect from and places a rect again only
-// when one of those inputs has changed. These tests check it never keeps a stale
-// placement: the kinds of change that must move a rect, and random scenes laid out
-// both ways, frame by frame.
+// when one of those inputs has changed, and leaves whole subtrees in which nothing
+// changed since its last visit. These tests check it never keeps a stale placement:
+// the kinds of change that must move a rect, and random scenes laid out both ways,
+// frame by frame (edits deep below untouched parents, moves into untouched subtrees,
+// activation, canvases added and removed above others, poses owed by a deferred source).
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <random>
 #include <string>
@@ -153,12 +156,24 @@ TEST_F(LayoutChangeTest, EachKindOfChangeMovesTheRectAtTheNextFrame) {
 
 // ---- random scenes, laid out both ways ------------------------------------------------
 
+// A pose owed the way an animator owes one: what it owes may change again before
+// anyone looks, without owing it a second time.
+struct OwedPose final : engine::DeferredPose {
+  engine::Transform* target = nullptr;
+  Vec3 pose{};
+  void WriteDeferredPose() override {
+    target->PoseWritten(*this);
+    target->SetLocalPosition(pose);
+  }
+};
+
 // One of two worlds that go through the same edits: objects are kept in creation order,
 // so the same index names the same object in both.
 struct Side {
   testing_support::TestWorld world;
   std::vector<SceneObject*> objects;
   engine::UISystem& ui = world->GetSystem<engine::UISystem>();
+  std::deque<OwedPose> owed;  // kept where they are while a transform may owe them
 };
 
 // A random edit, drawn once and made in both worlds.
@@ -171,6 +186,8 @@ struct Edit {
 };
 
 constexpr int kEditKinds = 19;
+// Made every few frames on top of the drawn ones.
+constexpr int kOwedPoseEdit = 19;
 
 bool IsBelow(const SceneObject* object, const SceneObject* ancestor) {
   for (const SceneObject* o = object; o; o = o->parent())
@@ -287,9 +304,17 @@ void Apply(Side& side, const Edit& e) {
         target->AddComponent<Canvas>();
       }
       break;
-    default:  // a canvas component destroyed (the object stays)
+    case 18:  // a canvas component destroyed (the object stays)
       if (Canvas* canvas = target->GetComponent<Canvas>(); canvas && target != objects[0])
         e.flag ? side.world->Destroy(canvas) : side.world->DestroyImmediate(canvas);
+      break;
+    default: {  // a local position owed rather than written, then changed while still owed
+      OwedPose& source = side.owed.emplace_back();
+      source.target = target->transform();
+      source.pose = {e.a.x, e.a.y, 0};
+      source.target->OwePose(source);
+      source.pose = {e.b.x, e.a.y, e.b.y};
+    }
   }
 }
 
@@ -350,6 +375,14 @@ TEST(LayoutWalk, KeptPlacementsAgreeWithPlacingEveryRectAgain) {
         e.flag = random() % 2 != 0;
         e.a = pickVec();
         e.b = pickVec();
+        for (Side* side : {&kept, &full}) Apply(*side, e);
+      }
+      if (frame % 3 == 1) {
+        Edit e;
+        e.kind = kOwedPoseEdit;
+        e.target = static_cast<std::size_t>(frame) * 7;
+        e.a = {picks[frame % 10], picks[(frame / 10) % 10]};
+        e.b = {picks[(frame / 3) % 10], picks[(frame + 4) % 10]};
         for (Side* side : {&kept, &full}) Apply(*side, e);
       }
       kept.world.Step();
