@@ -10,7 +10,7 @@
 // changeCount() grows with every such marking, so others can keep what they derive.
 //
 // Layout walks (the UI's) skip a subtree in which nothing has changed since they last
-// visited its top: every change of a local pose (written, or owed), of the parent, of
+// visited its top: every change of a local position (written, or a pose owed), of the parent, of
 // the sibling order, of the components or of a rect's own fields notes the time of the
 // change on the transform and on each one above it that has none newer than its last
 // visit (one that has, has them all above it already). For the components, everything
@@ -21,6 +21,7 @@
 // below it, has the pose written first, so nobody sees the difference.
 #include <bit>
 #include <cstdint>
+#include <type_traits>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Math.hpp"
@@ -187,7 +188,9 @@ class Transform : public Component {
     field = value;
     // A stale transform has only stale ones below it: nothing more to mark.
     if (!stale_) MarkStale();
-    NoteLayoutChange();
+    // Layouts read the local position alone.
+    if constexpr (std::is_same_v<V, Vec3>)
+      if (&field == &localPosition_) NoteLayoutChange();
   }
   void MarkStale(bool evenIfStale = false);
   // Every read of the local fields goes through here first. An owed transform is

@@ -121,6 +121,8 @@ class RectTransform : public Transform {
   // True when SyncAndRectIn would hand back the kept placement without placing, and
   // no canvas on the object could make a walk below it differ.
   bool PlacedAsBefore(const Rect* parentRect) const { return !OwnCanvas() && PlacedOn(parentRect); }
+  // The rect SyncAndRectIn handed back last, or null if it drove the rect or never ran.
+  const Rect* KeptRect() const { return placement_.valid ? &placement_.rect : nullptr; }
   const Rect& SyncAndRectIn(const Rect* parentRect, bool evenIfPlaced = false) const {
     // Most rects carry no canvas, so none drives them; a kept placement is then the answer.
     if (!evenIfPlaced && !OwnCanvas() && PlacedOn(parentRect)) return placement_.rect;

@@ -10,19 +10,36 @@
 namespace engine {
 
 namespace {
+bool SameRect(const Rect& a, const Rect& b) {
+  return ((FloatBits(a.x) ^ FloatBits(b.x)) | (FloatBits(a.y) ^ FloatBits(b.y)) | (FloatBits(a.width) ^ FloatBits(b.width)) |
+          (FloatBits(a.height) ^ FloatBits(b.height))) == 0;
+}
+
 // Each rect's rect is computed once and handed to its children. A subtree in which
 // nothing has changed since the last visit is left whole when its top would keep its
 // placement: every rect below would too (a plain object hands no rect down, whatever
-// it was handed).
-void SyncTree(const SceneObject& node, const Rect* parentRect, bool evenIfPlaced) {
+// it was handed). It would when the parent rect is the one handed down at every visit
+// since (`parentRectKept`: the parent kept its placement's rect, so each child left
+// since then saw this rect last; nothing below a root canvas is driven by a canvas),
+// or else when it checks so.
+void SyncTree(const SceneObject& node, const Rect* parentRect, bool parentRectKept, bool evenIfPlaced) {
   const Transform* transform = node.transform();
   const RectTransform* rt = transform->AsRect();
-  if (!evenIfPlaced && !transform->LayoutChangedSinceVisit() && (!rt || rt->PlacedAsBefore(parentRect))) return;
-  // Kept by the rect until it is placed again, which the walk does not do twice.
-  const Rect* own = rt ? &rt->SyncAndRectIn(parentRect, evenIfPlaced) : nullptr;
+  if (!evenIfPlaced && !transform->LayoutChangedSinceVisit() &&
+      (!rt || parentRectKept || rt->PlacedAsBefore(parentRect)))
+    return;
+  const Rect* own = nullptr;
+  bool ownKept = false;
+  if (rt) {
+    const Rect* kept = rt->KeptRect();
+    const Rect before = kept ? *kept : Rect{};
+    // Kept by the rect until it is placed again, which the walk does not do twice.
+    own = &rt->SyncAndRectIn(parentRect, evenIfPlaced);
+    ownKept = kept && rt->KeptRect() && SameRect(before, *own);
+  }
   // After its own placement (which changes nothing below), before any change below.
   transform->LayoutVisited();
-  for (const auto& child : node.children()) SyncTree(*child, own, evenIfPlaced);
+  for (const auto& child : node.children()) SyncTree(*child, own, ownKept, evenIfPlaced);
 }
 }  // namespace
 
@@ -75,11 +92,11 @@ const std::vector<Canvas*>& UISystem::RootCanvasesFrontToBack() {
 
 void UISystem::SyncLayout() {
   // A root canvas drives its own rect, whatever is above it.
-  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr, false);
+  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr, false, false);
 }
 
 void UISystem::SyncLayoutFully() {
-  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr, true);
+  for (Canvas* c : RootCanvasesFrontToBack()) SyncTree(*c->sceneObject(), nullptr, false, true);
 }
 
 void UISystem::ProcessInput() {

@@ -28,6 +28,17 @@ using engine::Screen;
 using engine::Vec2;
 using engine::Vec3;
 
+// A pose owed the way an animator owes one: what it owes may change again before
+// anyone looks, without owing it a second time.
+struct OwedPose final : engine::DeferredPose {
+  engine::Transform* target = nullptr;
+  Vec3 pose{};
+  void WriteDeferredPose() override {
+    target->PoseWritten(*this);
+    target->SetLocalPosition(pose);
+  }
+};
+
 Vec2 LocalXY(const RectTransform& rt) { return {rt.localPosition().x, rt.localPosition().y}; }
 
 // A 400 x 200 parent in the middle of the canvas, and a child hung on its upper-right
@@ -66,7 +77,7 @@ struct ChangeCase {
   Vec2 childAt;
 };
 
-// Each change leaves the child itself alone; only the next frame's walk can move it.
+// Each change leaves the child's placement to the next frame's walk.
 const ChangeCase kChanges[] = {
     {"parent resized", [](LayoutChangeTest& t) { t.parent->SetSizeDelta({600, 300}); }, {310, 170}},
     {"parent's pivot moved", [](LayoutChangeTest& t) { t.parent->SetPivot({0, 0}); }, {410, 220}},
@@ -132,6 +143,14 @@ const ChangeCase kChanges[] = {
        t.parent->sceneObject()->AddComponent<Canvas>();
      },
      {550, 980}},
+    {"a pose owed to it, taken over from a position the reference point rounds",
+     [](LayoutChangeTest& t) {
+       static OwedPose source;
+       source.target = t.child;
+       source.pose = {0.1f, 0.3f, 0};
+       t.child->OwePose(source);
+     },
+     {(0.1f - 200.0f) + 200.0f, (0.3f - 100.0f) + 100.0f}},
     {"the plain object between made a rect",
      [](LayoutChangeTest& t) {
        SceneObject* plain = SceneObject::Create("Plain", t.parent->sceneObject());
@@ -155,17 +174,6 @@ TEST_F(LayoutChangeTest, EachKindOfChangeMovesTheRectAtTheNextFrame) {
 }
 
 // ---- random scenes, laid out both ways ------------------------------------------------
-
-// A pose owed the way an animator owes one: what it owes may change again before
-// anyone looks, without owing it a second time.
-struct OwedPose final : engine::DeferredPose {
-  engine::Transform* target = nullptr;
-  Vec3 pose{};
-  void WriteDeferredPose() override {
-    target->PoseWritten(*this);
-    target->SetLocalPosition(pose);
-  }
-};
 
 // One of two worlds that go through the same edits: objects are kept in creation order,
 // so the same index names the same object in both.
