@@ -14,16 +14,18 @@ void SphereCollider::Reflect(ReflectVisitor& v) {
   v.Field("m_radius", radius_);
 }
 
-SphereShape SphereCollider::WorldSphere() const {
-  const Transform& t = *transform();
-  return {PlacedCenter(t, center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
+Shape3D SphereCollider::WorldShape() const {
+  PlacedShape placed;
+  PlaceShape(placed);
+  return placed.shape;
 }
 
-Shape3D SphereCollider::WorldShape() const { return WorldSphere(); }
-
 void SphereCollider::PlaceShape(PlacedShape& placed) const {
+  // Worked out here rather than in a helper of its own: this runs for every collider
+  // that moved, and the call would cost more than the sphere.
+  const Transform& t = *transform();
+  const SphereShape sphere{PlacedCenter(t, center_), std::fabs(radius_) * MaxComponent(AbsComponents(t.lossyScale()))};
   // A sphere is its own bounding sphere; the kept one is written in place.
-  const SphereShape sphere = WorldSphere();
   if (auto* kept = std::get_if<SphereShape>(&placed.shape))
     *kept = sphere;
   else

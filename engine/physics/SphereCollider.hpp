@@ -26,8 +26,6 @@ class SphereCollider : public Collider {
   void PlaceShape(PlacedShape& placed) const override;
 
  private:
-  SphereShape WorldSphere() const;
-
   Vec3 center_{};
   float radius_ = 0.5f;
 };
