@@ -1,9 +1,9 @@
 #include "engine/audio/AudioMixerState.hpp"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "engine/core/Math.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -29,7 +29,7 @@ float AudioMixerState::GroupGain(int32_t group, double now) const {
   if (g < keptGains_.size()) {
     const KeptGain& kept = keptGains_[g];
     // The same time, bit for bit (a NaN too), or settled then and now: the same gain.
-    if (kept.known && ((kept.settled && settled) || std::bit_cast<uint64_t>(kept.now) == std::bit_cast<uint64_t>(now)))
+    if (kept.known && ((kept.settled && settled) || SameBits(kept.now, now)))
       return kept.gain;
   }
   return KeepGroupGain(group, now, settled);

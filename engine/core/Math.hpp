@@ -17,6 +17,8 @@ inline constexpr float kEpsilon = 1.17549435e-38f;  // smallest normal float
 // it saw. The builtin: std::bit_cast is missing from the browser toolchain's library.
 inline uint32_t FloatBits(float f) { return __builtin_bit_cast(uint32_t, f); }
 inline bool SameBits(float a, float b) { return FloatBits(a) == FloatBits(b); }
+inline uint64_t DoubleBits(double d) { return __builtin_bit_cast(uint64_t, d); }
+inline bool SameBits(double a, double b) { return DoubleBits(a) == DoubleBits(b); }
 
 struct Vec2 {
   float x = 0, y = 0;
