@@ -28,16 +28,7 @@ Canvas* Canvas::rootCanvas() {
   return root;
 }
 
-CanvasScaler* Canvas::OwnScaler() const {
-  SceneObject* object = sceneObject();
-  if (!object) return nullptr;
-  if (ownScalerOf_ != object || ownScalerVersion_ != object->componentsVersion()) {
-    ownScaler_ = object->GetComponent<CanvasScaler>();
-    ownScalerOf_ = object;
-    ownScalerVersion_ = object->componentsVersion();
-  }
-  return ownScaler_;
-}
+CanvasScaler* Canvas::OwnScaler() const { return ownScaler_.LookUp(sceneObject()); }
 
 float Canvas::scaleFactor() {
   CanvasScaler* scaler = rootCanvas()->OwnScaler();

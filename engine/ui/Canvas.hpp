@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "engine/core/Behaviour.hpp"
+#include "engine/core/KeptComponent.hpp"
 
 namespace engine {
 
@@ -50,9 +51,7 @@ class Canvas : public Behaviour {
 
   RenderMode renderMode_ = RenderMode::ScreenSpaceOverlay;
   int32_t sortingOrder_ = 0;
-  mutable CanvasScaler* ownScaler_ = nullptr;
-  mutable const SceneObject* ownScalerOf_ = nullptr;
-  mutable uint32_t ownScalerVersion_ = 0;
+  KeptComponent<CanvasScaler> ownScaler_;
 };
 
 }  // namespace engine

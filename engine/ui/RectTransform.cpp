@@ -57,27 +57,9 @@ const RectTransform* RectTransform::ParentRect() const {
   return parent ? parent->transform()->AsRect() : nullptr;
 }
 
-Canvas* RectTransform::LookUpOwnCanvas() const {
-  SceneObject* object = sceneObject();
-  if (!object) return nullptr;
-  if (ownCanvasOf_ != object || ownCanvasVersion_ != object->componentsVersion()) {
-    ownCanvas_ = object->GetComponent<Canvas>();
-    ownCanvasOf_ = object;
-    ownCanvasVersion_ = object->componentsVersion();
-  }
-  return ownCanvas_;
-}
+Canvas* RectTransform::LookUpOwnCanvas() const { return ownCanvas_.LookUp(sceneObject()); }
 
-Graphic* RectTransform::LookUpOwnGraphic() const {
-  SceneObject* object = sceneObject();
-  if (!object) return nullptr;
-  if (ownGraphicOf_ != object || ownGraphicVersion_ != object->componentsVersion()) {
-    ownGraphic_ = object->GetComponent<Graphic>();
-    ownGraphicOf_ = object;
-    ownGraphicVersion_ = object->componentsVersion();
-  }
-  return ownGraphic_;
-}
+Graphic* RectTransform::LookUpOwnGraphic() const { return ownGraphic_.LookUp(sceneObject()); }
 
 Canvas* RectTransform::DrivingCanvas() const {
   Canvas* canvas = OwnCanvas();

@@ -18,6 +18,7 @@
 // wake, other rects at their first query or at the latest before drawing.
 #include <array>
 
+#include "engine/core/KeptComponent.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Screen.hpp"
 #include "engine/core/SceneObject.hpp"
@@ -98,13 +99,11 @@ class RectTransform : public Transform {
   // again only when its components change: walks over many rects ask for them.
   Canvas* OwnCanvas() const {
     const SceneObject* object = sceneObject();
-    if (object && ownCanvasOf_ == object && ownCanvasVersion_ == object->componentsVersion()) return ownCanvas_;
-    return LookUpOwnCanvas();
+    return ownCanvas_.Holds(object) ? ownCanvas_.kept() : LookUpOwnCanvas();
   }
   Graphic* OwnGraphic() const {
     const SceneObject* object = sceneObject();
-    if (object && ownGraphicOf_ == object && ownGraphicVersion_ == object->componentsVersion()) return ownGraphic_;
-    return LookUpOwnGraphic();
+    return ownGraphic_.Holds(object) ? ownGraphic_.kept() : LookUpOwnGraphic();
   }
 
   // SyncPosition and rect() for a walk down the tree that already knows the
@@ -198,12 +197,8 @@ class RectTransform : public Transform {
     Rect rect{};
   };
   mutable Placement placement_;
-  mutable Canvas* ownCanvas_ = nullptr;
-  mutable const SceneObject* ownCanvasOf_ = nullptr;
-  mutable uint32_t ownCanvasVersion_ = 0;
-  mutable Graphic* ownGraphic_ = nullptr;
-  mutable const SceneObject* ownGraphicOf_ = nullptr;
-  mutable uint32_t ownGraphicVersion_ = 0;
+  KeptComponent<Canvas> ownCanvas_;
+  KeptComponent<Graphic> ownGraphic_;
 };
 
 }  // namespace engine
