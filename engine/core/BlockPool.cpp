@@ -45,7 +45,7 @@ void* BlockPool::Take(std::size_t size) {
   return ::operator new(size);
 }
 
-void BlockPool::Give(void* block, std::size_t size) noexcept {
+void BlockPool::Give(void* block, [[maybe_unused]] std::size_t size) noexcept {
   if (!block) return;
 #ifndef ENGINE_BLOCK_POOL_OFF
   if (size <= kLargest) {
@@ -54,7 +54,8 @@ void BlockPool::Give(void* block, std::size_t size) noexcept {
     return;
   }
 #endif
-  ::operator delete(block, size);
+  // Unsized: the sized global form is not declared where sized deallocation is off (clang).
+  ::operator delete(block);
 }
 
 }  // namespace engine

@@ -24,7 +24,8 @@ class BlockPool {
   static void operator delete(void* block, std::size_t size) noexcept { ::engine::BlockPool::Give(block, size); } \
   static void* operator new(std::size_t size, std::align_val_t align) { return ::operator new(size, align); } \
   static void operator delete(void* block, std::size_t size, std::align_val_t align) noexcept {           \
-    ::operator delete(block, size, align);                                                                 \
+    (void)size;                                                                                            \
+    ::operator delete(block, align);                                                                       \
   }
 
 }  // namespace engine
